@@ -1,0 +1,155 @@
+// Times the common user's console on a large database (see generate.cpp; with
+// --staff 100 each staff member has about 1,000 open and 10,000 archived
+// hours): activating the console, which re-reads the current month, and
+// choosing "Mi archivo", which runs the archive query.
+//
+//   veltrano-bench-consoles (--file BIG.db | --dsn RRHHODBC) [--repeat N]
+//
+// With --file the process gets its own "RRHHODBC" pointing at the file; with
+// --dsn the data source already defined under that name is used.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "OdbcSetup.h"
+#include "consoles/frmUsuarioComun.h"
+#include "data/Values.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
+#include "platform/forms/MessageBox.h"
+#include "startup/modPrincipal.h"
+
+namespace {
+
+void report(const char* name, long rows, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-44s %8ld filas  mín %9.1f ms  mediana %9.1f ms  máx %9.1f ms\n", name, rows,
+                ms.front(), ms[ms.size() / 2], ms.back());
+}
+
+std::vector<double> timeIt(int repeat, const std::function<void()>& before,
+                           const std::function<void()>& action) {
+    std::vector<double> ms;
+    for (int i = 0; i < repeat; ++i) {
+        before();
+        // Recordsets that a refresh replaced go at the next turn of the event
+        // loop, as they would in the program.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return ms;
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "Uso: veltrano-bench-consoles (--file BASE.db | --dsn RRHHODBC) [--repeat N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString file, dsn;
+    int repeat = 5;
+    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--file"))
+            file = args[i + 1];
+        else if (args[i] == QLatin1String("--dsn"))
+            dsn = args[i + 1];
+        else if (args[i] == QLatin1String("--repeat"))
+            repeat = args[i + 1].toInt();
+        else
+            return usage();
+    }
+    if (args.size() % 2 != 0 || file.isEmpty() == dsn.isEmpty() || repeat < 1) return usage();
+    if (!dsn.isEmpty() && dsn != QLatin1String("RRHHODBC")) {
+        std::fprintf(stderr, "veltrano-bench-consoles: la consola usa siempre \"RRHHODBC\".\n");
+        return 2;
+    }
+    vt::data::installLocale();
+    // A box would wait for an answer that nobody gives: report it and go on.
+    vt::forms::MessageSeam::setHandler([](const vt::forms::BoxRecord& box, QString*) {
+        std::fprintf(stderr, "mensaje: %s\n", qPrintable(box.text));
+        return vt::forms::Msg::OK;
+    });
+
+    QTemporaryDir folder;
+    try {
+        if (!file.isEmpty()) {
+            if (!QFileInfo::exists(file))
+                throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
+                                           QStringLiteral("No existe el archivo %1.").arg(file));
+            const QString ini = folder.filePath(QStringLiteral("odbc.ini"));
+            QFile out(ini);
+            if (!out.open(QIODevice::WriteOnly))
+                throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
+                                           QStringLiteral("No se puede escribir %1.").arg(ini));
+            out.write(vt::tools::OdbcSetup::sqliteDsnEntry(QStringLiteral("RRHHODBC"),
+                                                           QFileInfo(file).absoluteFilePath())
+                          .toUtf8());
+            out.close();
+            qputenv("ODBCINI", QFile::encodeName(ini));
+        }
+        auto connection = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
+        // The staff member with the most open hours, and how many archived.
+        auto top = connection->openRecordset(
+            QStringLiteral("SELECT FunCedula, COUNT(*) AS Expr1000 FROM HORAS GROUP BY FunCedula "
+                           "ORDER BY COUNT(*) DESC, FunCedula"));
+        if (top->RecordCount() == 0)
+            throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
+                                       QStringLiteral("La base no tiene horas abiertas."));
+        const QString cedula = top->Fields(0).toString();
+        const long open = top->Fields(1).toLongLong();
+        const long archived =
+            connection
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM HHORAS WHERE FunCedula=?"), {cedula})
+                .toLongLong();
+        std::printf("funcionario %s: %ld horas abiertas, %ld archivadas\n", qPrintable(cedula),
+                    open, archived);
+
+        vt::startup::UsuarioLogin = QStringLiteral("bench");
+        vt::startup::CedulaActual = cedula;
+        vt::startup::AreaActual = QStringLiteral("A001");
+        vt::startup::PerfilActual = 5;
+
+        auto* other = new vt::forms::Form;
+        auto& console = vt::forms::DefaultInstance<vt::consoles::frmUsuarioComun>::get();
+        QElapsedTimer first;
+        first.start();
+        console.Show();
+        const double firstMs = first.nsecsElapsed() / 1e6;
+        std::printf("%-44s %8d filas  %9.1f ms (abre las conexiones)\n", "primera activación",
+                    console.dtgMesActual->rowCount(), firstMs);
+
+        const auto activation = timeIt(
+            repeat, [&] { other->Show(); }, [&] { console.activate(); });
+        report("activación de la consola (mes en curso)", console.dtgMesActual->rowCount(),
+               activation);
+
+        const auto archive = timeIt(
+            repeat, [&] { console.sstPrincipal->setCurrentIndex(0); },
+            [&] { console.sstPrincipal->setCurrentIndex(1); });
+        report("pestaña \"Mi archivo\"", console.dtgMiArchivo->rowCount(), archive);
+        vt::forms::Form::endAll();
+        return 0;
+    } catch (const vt::db::RuntimeError& error) {
+        std::fprintf(stderr, "veltrano-bench-consoles: %s\n", qPrintable(error.description()));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "veltrano-bench-consoles: %s\n", error.what());
+    }
+    return 1;
+}

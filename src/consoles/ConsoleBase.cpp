@@ -1,0 +1,496 @@
+#include "consoles/ConsoleBase.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "capture/frmModificoHoras.h"
+#include "capture/frmRegistroHoras.h"
+#include "data/Values.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Screen.h"
+#include "startup/modPrincipal.h"
+
+namespace vt::consoles {
+
+using vt::forms::DataControl;
+using vt::forms::DataGrid;
+using vt::forms::GridColumn;
+
+namespace {
+
+const QString kConexionSa = QStringLiteral("DSN=RRHHODBC;UID=sa");
+const QString kConsultaFuncionariosDiseno = QStringLiteral(
+    "SELECT * FROM FUNCIONARIOS F, FUNCIONARIOS_INSTITUTOS FI WHERE F.FUNCEDULA=FI.FUNCEDULA");
+
+constexpr int kAnchoPanel = 2540;
+
+struct Boton {
+    const char* key;
+    const char* caption;
+    const char* toolTip;
+    QStyle::StandardPixmap picture;
+    bool hasPicture;
+};
+
+// Buttons of every console's toolbar, by key; each console picks its own.
+const Boton kBotones[] = {
+    {"nuevo", "Nuevo", "Nuevo registro de horas", QStyle::SP_FileIcon, true},
+    {"modificar", "Modificar", "Propiedades de registro de horas",
+     QStyle::SP_FileDialogDetailedView, true},
+    {"eliminar", "Eliminar", "", QStyle::SP_TrashIcon, false},
+    {"imprimir", "Imprimir", "Imprimir", QStyle::SP_DialogSaveButton, true},
+    {"estadisticas", "Estadísticas", "", QStyle::SP_FileDialogInfoView, false},
+    {"ordenar_asc", "Ascendente", "Orden ascendente por fecha", QStyle::SP_ArrowUp, true},
+    {"ordenar_des", "Descendete", "Orden descendente por fecha", QStyle::SP_ArrowDown, true},
+    {"cambio", "Cambio", "", QStyle::SP_BrowserReload, false},
+    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
+    {"salir", "Salir", "", QStyle::SP_DialogCloseButton, false},
+};
+
+const Boton* boton(const QString& key) {
+    for (const Boton& b : kBotones)
+        if (key == QLatin1String(b.key)) return &b;
+    return nullptr;
+}
+
+// The ordering menus: item key, sort column, caption the parent button takes.
+struct Orden {
+    const char* key;
+    const char* menuText;
+    const char* column;
+    const char* caption;
+};
+
+const Orden kOrdenes[] = {
+    {"actividad", "Actividad", "ACT.ACTDESCRIPCION", "Actividad"},
+    {"destino", "Destino", "D.DESDESCRIPCION", "Destino"},
+    {"fecha", "Fecha", "H.HORFECHA", "Fecha"},
+    {"semana", "Semana", "H.HORSEMANA", "Semana"},
+    {"tipohora", "Tipo de hora", "T.TIPDESCRIPCION", "Tipo Hora"},
+};
+
+const Orden* orden(const QString& key) {
+    for (const Orden& o : kOrdenes)
+        if (key == QLatin1String(o.key)) return &o;
+    return nullptr;
+}
+
+QVector<GridColumn> columnasHoras(const QString& dateFormat) {
+    return {
+        {QStringLiteral("HORFECHA"), QStringLiteral("Fecha"), dateFormat},
+        {QStringLiteral("HORSEMANA"), QStringLiteral("Semana"), {}},
+        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), {}},
+        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), {}},
+        {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo de Horas"), {}},
+        {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}},
+        {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}},
+        {QStringLiteral("AREDESCRIPCION"), QStringLiteral("Área"), {}},
+        {QStringLiteral("HORID"), QString(), {}, false},
+    };
+}
+
+const QString kTituloMesActual = QStringLiteral("HORAS TRABAJADAS DURANTE EL MES EN CURSO");
+const QString kTituloMiArchivo = QStringLiteral("HORAS TRABAJADAS DURANTE MESES ANTERIORES");
+
+}  // namespace
+
+ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
+    setWindowTitle(QStringLiteral("Menú Principal"));
+    setClientSizeTwips(9480, 6795);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    tbrBarraHerramientas = new vt::forms::Toolbar(this);
+    tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
+    tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    layout->addWidget(tbrBarraHerramientas);
+
+    sstPrincipal = new QTabWidget(this);
+    sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
+    sstPrincipal->setUsesScrollButtons(false);
+    layout->addWidget(sstPrincipal, 1);
+
+    stbPrincipal = new vt::forms::PanelStatusBar(this);
+    stbPrincipal->setObjectName(QStringLiteral("stbPrincipal"));
+    using Style = vt::forms::PanelStatusBar::PanelStyle;
+    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
+    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
+    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
+    stbPrincipal->addPanel(Style::Date, kAnchoPanel);
+    stbPrincipal->addPanel(Style::Time, kAnchoPanel);
+    stbPrincipal->setPanelText(1, QStringLiteral("Usuario"));
+    stbPrincipal->setPanelText(2, QStringLiteral("Area"));
+    stbPrincipal->setPanelText(3, QStringLiteral("Acceso"));
+    layout->addWidget(stbPrincipal);
+
+    adcMesActual = new DataControl(this, QStringLiteral("adcMesActual"));
+    adcMesActual->ConnectionString = kConexionSa;
+    adcMiArchivo = new DataControl(this, QStringLiteral("adcMiArchivo"));
+    adcMiArchivo->ConnectionString = kConexionSa;
+
+    buildHoursTabs();
+    buildSearchTab();
+    if (rol_ != Rol::UsuarioComun) buildStaffTabs();
+    sstPrincipal->setCurrentIndex(0);
+
+    vt::forms::connectGuarded(sstPrincipal, &QTabWidget::currentChanged, this, [this](int) {
+        const int previous = tabActual_;
+        tabActual_ = sstPrincipal->currentIndex();
+        sstPrincipal_Click(previous);
+    });
+    vt::forms::connectGuarded(adcMesActual, &DataControl::MoveComplete, this,
+                              [this] { adcMesActual_MoveComplete(); });
+    vt::forms::connectGuarded(dtgMesActual, &DataGrid::Click, this,
+                              [this] { dtgMesActual_Click(); });
+    vt::forms::connectGuarded(calendario, &QCalendarWidget::activated, this,
+                              [this](const QDate&) { calendario_DblClick(); });
+    vt::forms::connectGuarded(cmdAplicarFiltro, &QPushButton::clicked, this,
+                              [this] { cmdAplicarFiltro_Click(); });
+    vt::forms::connectGuarded(
+        tbrBarraHerramientas, &vt::forms::Toolbar::ButtonClick, this,
+        [this](const QString& key) { tbrBarraHerramientas_ButtonClick(key); });
+    vt::forms::connectGuarded(tbrBarraHerramientas, &vt::forms::Toolbar::ButtonMenuClick, this,
+                              [this](const QString& parentKey, const QString& key) {
+                                  tbrBarraHerramientas_ButtonMenuClick(parentKey, key);
+                              });
+    if (dtgFuncionarios)
+        vt::forms::connectGuarded(dtgFuncionarios, &DataGrid::Click, this,
+                                  [this] { dtgFuncionarios_Click(); });
+
+    centerOnScreen();
+}
+
+ConsoleBase::~ConsoleBase() = default;
+
+void ConsoleBase::buildHoursTabs() {
+    auto* tabMes = new QWidget;
+    tabMes->setObjectName(QStringLiteral("tabMesActual"));
+    auto* mesLayout = new QVBoxLayout(tabMes);
+    dtgMesActual = new DataGrid(tabMes);
+    dtgMesActual->setObjectName(QStringLiteral("dtgMesActual"));
+    dtgMesActual->setColumns(columnasHoras(vt::data::DisplayFormat::GridDay));
+    mesLayout->addWidget(dtgMesActual);
+    sstPrincipal->addTab(tabMes, QStringLiteral("Mes en curso"));
+
+    auto* tabArchivo = new QWidget;
+    tabArchivo->setObjectName(QStringLiteral("tabMiArchivo"));
+    auto* archivoLayout = new QVBoxLayout(tabArchivo);
+    dtgMiArchivo = new DataGrid(tabArchivo);
+    dtgMiArchivo->setObjectName(QStringLiteral("dtgMiArchivo"));
+    dtgMiArchivo->setColumns(columnasHoras(QString()));
+    archivoLayout->addWidget(dtgMiArchivo);
+    sstPrincipal->addTab(tabArchivo, QStringLiteral("Mi archivo"));
+}
+
+void ConsoleBase::buildSearchTab() {
+    auto* tab = new QWidget;
+    tab->setObjectName(QStringLiteral("tabBusqueda"));
+    auto* layout = new QHBoxLayout(tab);
+
+    calendario = new QCalendarWidget(tab);
+    calendario->setObjectName(QStringLiteral("calendario"));
+    calendario->setSelectedDate(QDate::currentDate());
+    layout->addWidget(calendario, 1);
+
+    auto* side = new QVBoxLayout;
+    const char* frameCaptions[2] = {"Filtrar en:", "Modo de aplicación:"};
+    const char* optionCaptions[2][2] = {
+        {"Mes &actual", "Mi &archivo"},
+        {"Desde la fecha selecionada", "Solo la fecha seleccionada"}};
+    for (int f = 0; f < 2; ++f) {
+        fraFiltro[f] = new QGroupBox(QString::fromUtf8(frameCaptions[f]), tab);
+        fraFiltro[f]->setObjectName(QStringLiteral("fraFiltro%1").arg(f));
+        auto* frameLayout = new QVBoxLayout(fraFiltro[f]);
+        QRadioButton** options = f == 0 ? optFiltro : optTipo;
+        const QString name = f == 0 ? QStringLiteral("optFiltro") : QStringLiteral("optTipo");
+        for (int o = 0; o < 2; ++o) {
+            options[o] = new QRadioButton(QString::fromUtf8(optionCaptions[f][o]), fraFiltro[f]);
+            options[o]->setObjectName(name + QString::number(o));
+            frameLayout->addWidget(options[o]);
+        }
+        options[0]->setChecked(true);
+        side->addWidget(fraFiltro[f]);
+    }
+    cmdAplicarFiltro = new QPushButton(QStringLiteral("&Aplicar"), tab);
+    cmdAplicarFiltro->setObjectName(QStringLiteral("cmdAplicarFiltro"));
+    cmdAplicarFiltro->setToolTip(QStringLiteral("Aplica el filtro sobre las horas"));
+    cmdAplicarFiltro->setAccessibleName(QStringLiteral("Aplicar"));
+    side->addWidget(cmdAplicarFiltro);
+    side->addStretch(1);
+    layout->addLayout(side);
+
+    sstPrincipal->addTab(tab, QStringLiteral("Búsqueda"));
+}
+
+void ConsoleBase::buildStaffTabs() {
+    adcFuncionarios = new DataControl(this, QStringLiteral("adcFuncionarios"));
+    adcFuncionarios->setRecordSource(kConsultaFuncionariosDiseno);
+
+    auto* tabFuncionarios = new QWidget;
+    tabFuncionarios->setObjectName(QStringLiteral("tabFuncionarios"));
+    auto* layout = new QVBoxLayout(tabFuncionarios);
+    dtgFuncionarios = new DataGrid(tabFuncionarios);
+    dtgFuncionarios->setObjectName(QStringLiteral("dtgFuncionarios"));
+    dtgFuncionarios->setCaption(QStringLiteral("LISTA DE FUNCIONARIOS"));
+    dtgFuncionarios->setColumns({
+        {QStringLiteral("FunCedula"), QStringLiteral("Cédula"), {}},
+        {QStringLiteral("FunNombres"), QStringLiteral("Nombres"), {}},
+        {QStringLiteral("FunApellidos"), QStringLiteral("Apellidos"), {}},
+    });
+    dtgFuncionarios->setDataSource(adcFuncionarios);
+    layout->addWidget(dtgFuncionarios);
+    sstPrincipal->addTab(tabFuncionarios, QStringLiteral("Funcionarios"));
+
+    tabCierreMes = new QWidget;
+    tabCierreMes->setObjectName(QStringLiteral("tabCierreMes"));
+    sstPrincipal->addTab(tabCierreMes, QStringLiteral("Cierre de mes"));
+
+    auto* tabPresupuesto = new QWidget;
+    tabPresupuesto->setObjectName(QStringLiteral("tabPresupuesto"));
+    sstPrincipal->addTab(tabPresupuesto, QStringLiteral("Presupuesto"));
+
+    auto* tabEstadisticas = new QWidget;
+    tabEstadisticas->setObjectName(QStringLiteral("tabEstadisticas"));
+    sstPrincipal->addTab(tabEstadisticas, QStringLiteral("Estadísticas"));
+}
+
+QWidget* ConsoleBase::tabPage(int index) const {
+    return sstPrincipal->widget(index);
+}
+
+void ConsoleBase::addBoton(const QString& key) {
+    const Boton* b = boton(key);
+    Q_ASSERT(b);
+    QToolButton* button = tbrBarraHerramientas->addButton(key, QString::fromUtf8(b->caption),
+                                                          QString::fromUtf8(b->toolTip));
+    if (b->hasPicture) button->setIcon(style()->standardIcon(b->picture));
+}
+
+void ConsoleBase::addBotonDesplegable(const QString& key,
+                                      const QList<QPair<QString, QString>>& items) {
+    const Boton* b = boton(key);
+    Q_ASSERT(b);
+    QToolButton* button = tbrBarraHerramientas->addDropDown(key, QString::fromUtf8(b->caption),
+                                                            QString::fromUtf8(b->toolTip));
+    if (b->hasPicture) button->setIcon(style()->standardIcon(b->picture));
+    for (const auto& [itemKey, text] : items) tbrBarraHerramientas->addMenuItem(key, itemKey, text);
+}
+
+void ConsoleBase::addBotonesOrdenar() {
+    QList<QPair<QString, QString>> items;
+    for (const Orden& o : kOrdenes)
+        items.append({QString::fromLatin1(o.key), QString::fromUtf8(o.menuText)});
+    addBotonDesplegable(QStringLiteral("ordenar_asc"), items);
+    addBotonDesplegable(QStringLiteral("ordenar_des"), items);
+}
+
+void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
+    control->setRecordSource(query.sql, query.params);
+}
+
+void ConsoleBase::ponerTitulosGrilla(DataGrid* grid, const QString& caption) {
+    grid->setCaption(caption);
+    const QVector<GridColumn> designed = columnasHoras(QString());
+    for (int i = 0; i < 8; ++i) grid->Columns(i).caption = designed[i].caption;
+    grid->Columns(8).visible = false;
+    grid->applyColumns();
+}
+
+bool ConsoleBase::hayFilaActual(DataControl* control) const {
+    // An empty list reports an unknown position, yet has no row to act on.
+    const vt::db::Recordset& rs = control->Recordset();
+    const long position = rs.AbsolutePosition();
+    return rs.RecordCount() > 0 && position != vt::db::Position::BOF &&
+           position != vt::db::Position::EOF_;
+}
+
+void ConsoleBase::Form_Activate() {
+    using vt::startup::AreaActual;
+    using vt::startup::CedulaActual;
+    stbPrincipal->setPanelText(1, QStringLiteral("Usuario: ") + vt::startup::UsuarioLogin);
+    stbPrincipal->setPanelText(2, QStringLiteral("Area: ") + AreaActual);
+    stbPrincipal->setPanelText(
+        3, QStringLiteral("Tipo: ") + QString::number(vt::startup::PerfilActual));
+
+    setRecordSource(adcMesActual, vt::data::hoursQuery(vt::data::kHorasAbiertas, CedulaActual));
+    adcMesActual->Refresh();
+    dtgMesActual->setDataSource(adcMesActual);
+    dtgMesActual->Refresh();
+    ponerTitulosGrilla(dtgMesActual, kTituloMesActual);
+
+    setRecordSource(adcMiArchivo, vt::data::hoursQuery(vt::data::kHorasArchivadas, CedulaActual));
+    ponerTitulosGrilla(dtgMiArchivo, kTituloMiArchivo);
+
+    if (adcFuncionarios) {
+        setRecordSource(adcFuncionarios, vt::data::staffListQuery(AreaActual));
+        adcFuncionarios->Refresh();
+        dtgFuncionarios->Refresh();
+    }
+}
+
+void ConsoleBase::sstPrincipal_Click(int previousTab) {
+    (void)previousTab;
+    switch (sstPrincipal->currentIndex()) {
+        case 1:
+            dtgMesActual->setVisible(false);
+            dtgMiArchivo->setVisible(true);
+            dtgMiArchivo->setDataSource(adcMiArchivo);
+            adcMiArchivo->Refresh();
+            dtgMiArchivo->Refresh();
+            break;
+        case 0:
+            dtgMesActual->setVisible(true);
+            dtgMiArchivo->setVisible(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ConsoleBase::adcMesActual_MoveComplete() {
+    if (rol_ == Rol::SuperUsuario || !adcMesActual->hasRecordset()) return;
+    if (!hayFilaActual(adcMesActual)) {
+        tbrBarraHerramientas->setButtonEnabled(QStringLiteral("modificar"), false);
+        tbrBarraHerramientas->setButtonEnabled(QStringLiteral("eliminar"), false);
+    }
+}
+
+void ConsoleBase::dtgMesActual_Click() {
+    if (rol_ == Rol::SuperUsuario || !adcMesActual->hasRecordset()) return;
+    const bool filaActual = hayFilaActual(adcMesActual);
+    if (filaActual || rol_ == Rol::JefeArea) {
+        tbrBarraHerramientas->setButtonEnabled(QStringLiteral("modificar"), filaActual);
+        tbrBarraHerramientas->setButtonEnabled(QStringLiteral("eliminar"), filaActual);
+    }
+}
+
+void ConsoleBase::dtgFuncionarios_Click() {
+    tbrBarraHerramientas->setButtonEnabled(
+        QStringLiteral("cambio"),
+        adcFuncionarios->hasRecordset() && hayFilaActual(adcFuncionarios));
+}
+
+void ConsoleBase::calendario_DblClick() {
+    const QDate dia = calendario->selectedDate();
+    const bool desde = optTipo[0]->isChecked();
+    int nuevoTab;
+    if (optFiltro[0]->isChecked()) {
+        setRecordSource(adcMesActual, vt::data::hoursOfDateQuery(vt::data::kHorasAbiertas, dia,
+                                                                 desde, vt::startup::CedulaActual));
+        adcMesActual->Refresh();
+        dtgMesActual->Refresh();
+        nuevoTab = 0;
+    } else {
+        setRecordSource(adcMiArchivo, vt::data::hoursOfDateQuery(vt::data::kHorasArchivadas, dia,
+                                                                 desde, vt::startup::CedulaActual));
+        adcMiArchivo->Refresh();
+        dtgMiArchivo->Refresh();
+        nuevoTab = 1;
+    }
+    sstPrincipal->setCurrentIndex(nuevoTab);
+}
+
+void ConsoleBase::cmdAplicarFiltro_Click() {
+    calendario_DblClick();
+}
+
+void ConsoleBase::tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey,
+                                                       const QString& key) {
+    const bool descendente = parentKey == QLatin1String("ordenar_des");
+    if (descendente || parentKey == QLatin1String("ordenar_asc")) {
+        if (const Orden* o = orden(key)) {
+            const QString orderBy =
+                QStringLiteral("ORDER BY %1 %2")
+                    .arg(QLatin1String(o->column),
+                         descendente ? QLatin1String("DESC") : QLatin1String("ASC"));
+            setRecordSource(adcMesActual, vt::data::hoursQuery(vt::data::kHorasAbiertas,
+                                                               vt::startup::CedulaActual, orderBy));
+            setRecordSource(adcMiArchivo, vt::data::hoursQuery(vt::data::kHorasArchivadas,
+                                                               vt::startup::CedulaActual, orderBy));
+            tbrBarraHerramientas->setButtonCaption(parentKey, QString::fromUtf8(o->caption));
+        }
+    } else {
+        otroMenu_Click(parentKey, key);
+    }
+    adcMesActual->Refresh();
+    dtgMesActual->Refresh();
+    adcMiArchivo->Refresh();
+    dtgMiArchivo->Refresh();
+}
+
+void ConsoleBase::otroMenu_Click(const QString& parentKey, const QString& key) {
+    (void)parentKey;
+    (void)key;
+}
+
+void ConsoleBase::requeryMesActual() {
+    setRecordSource(adcMesActual,
+                    vt::data::hoursQuery(vt::data::kHorasAbiertas, vt::startup::CedulaActual));
+    adcMesActual->Refresh();
+    adcMesActual->Refresh();
+    dtgMesActual->Refresh();
+}
+
+void ConsoleBase::nuevoRegistro() {
+    vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::get().Show();
+}
+
+void ConsoleBase::modificarRegistro() {
+    vt::capture::frmModificoHoras::HorIdActual =
+        adcMesActual->Recordset().Fields(QStringLiteral("HorId")).toInt();
+    vt::forms::DefaultInstance<vt::capture::frmModificoHoras>::get().Show();
+}
+
+void ConsoleBase::eliminarRegistro() {
+    using vt::forms::MsgBox;
+    namespace Msg = vt::forms::Msg;
+    if (sstPrincipal->currentIndex() != 0) {
+        MsgBox(QStringLiteral("Solo es posible eliminar horas del mes en curso"));
+        return;
+    }
+    if (MsgBox(QStringLiteral("Confirma que desea eliminar las horas seleccionadas ?"), Msg::YesNo,
+               QStringLiteral("Atención")) != Msg::Yes)
+        return;
+    vt::forms::Screen::setMousePointer(vt::forms::MousePointer::Hourglass);
+
+    const QVariant horId = adcMesActual->Recordset().Fields(QStringLiteral("HorId"));
+    adcMesActual->setRecordSource(QStringLiteral("SELECT * FROM HORAS WHERE HORID=?"), {horId});
+    adcMesActual->Refresh();
+    adcMesActual->Refresh();
+    {
+        // The teaching details of the block go with it: a row left behind
+        // would describe a block that no longer exists.
+        vt::db::Transaction transaction(adcMesActual->connection(), true);
+        adcMesActual->connection()->execute(
+            QStringLiteral("DELETE FROM HORAS_RUBROS_MATERIAS WHERE HORID=?"), {horId});
+        adcMesActual->Recordset().Delete();
+        transaction.commit();
+    }
+
+    requeryMesActual();
+    vt::forms::Screen::setMousePointer(vt::forms::MousePointer::Default);
+}
+
+void ConsoleBase::cambioFuncionario() {
+    // With an empty staff list there is nobody to switch to.
+    if (!adcFuncionarios->hasRecordset() || !hayFilaActual(adcFuncionarios)) return;
+    vt::startup::CedulaActual =
+        adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula")).toString();
+    requeryMesActual();
+    setRecordSource(adcMiArchivo,
+                    vt::data::hoursQuery(vt::data::kHorasArchivadas, vt::startup::CedulaActual));
+}
+
+void ConsoleBase::salir() {
+    vt::forms::Application::End();
+}
+
+}  // namespace vt::consoles

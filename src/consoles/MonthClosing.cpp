@@ -1,0 +1,86 @@
+#include "consoles/MonthClosing.h"
+
+#include <memory>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+
+namespace vt::consoles {
+
+namespace {
+
+QDate fixedToday;
+
+const QString kCopy = QStringLiteral(
+    "INSERT INTO HHORAS (HORID,FUNCEDULA,AREID,ACTID,DESID,FUNINSID,HORFECHA,HORSEMANA,"
+    "HORVALORHORA,HORHORAS,HORCATEGORIA,TIPID,HORMONEDA,HORHORARIOINICIAL,HORHORARIOFINAL) "
+    "SELECT * FROM HORAS WHERE HORFECHA <= ? AND AREID = ?");
+const QString kRemove = QStringLiteral("DELETE FROM HORAS WHERE HORFECHA <= ? AND AREID = ?");
+const QString kMark = QStringLiteral("UPDATE CIERREMESES SET CIEMESCERRADO = ? WHERE CIEMESID = ?");
+
+}  // namespace
+
+QDate ClosingClock::today() {
+    return fixedToday.isValid() ? fixedToday : QDate::currentDate();
+}
+
+void ClosingClock::setToday(const QDate& day) {
+    fixedToday = day;
+}
+
+bool flagValue(const QVariant& value) {
+    return !value.isNull() && value.toBool();
+}
+
+ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,
+                         const QString& areId) {
+    auto connection = db::Connection::open(connectionString);
+    ClosingResult result;
+
+    // SQLite: BEGIN IMMEDIATE takes the database's write lock before the
+    // first read, so no other user can add, change or remove hours between
+    // the copy and the removal.
+    db::Transaction transaction(connection, true);
+    if (connection->dialect().kind() == db::DbKind::PostgreSQL) {
+        // Under READ COMMITTED the copy and the removal would each see the
+        // hours committed before it started, so an hour entered between them
+        // would be removed without having been copied. EXCLUSIVE mode makes
+        // other writers of HORAS wait until we commit, while readers (the
+        // consoles' grids) go on; unlike SERIALIZABLE it needs no retry loop
+        // and never fails a closing because somebody entered hours.
+        connection->execute(QStringLiteral("LOCK TABLE HORAS IN EXCLUSIVE MODE"));
+    }
+
+    // The console's list is a snapshot: what counts is the request as the
+    // database holds it now that the hours are locked, its closing date
+    // included. On PostgreSQL FOR UPDATE also keeps other sessions from
+    // changing it until this one commits (SQLite's write lock already does).
+    QString check = QStringLiteral(
+        "SELECT CIEMESAPROBADO, CIEMESCERRADO, CIEMESFECHACIERRE FROM CIERREMESES "
+        "WHERE CIEMESID = ? AND AREID = ?");
+    if (connection->dialect().kind() == db::DbKind::PostgreSQL)
+        check += QStringLiteral(" FOR UPDATE");
+    auto request = connection->openRecordset(check, {cieMesId, areId});
+    if (request->EOF()) return result;  // rolled back: nothing was written
+    if (flagValue(request->Fields(QStringLiteral("CIEMESCERRADO")))) {
+        result.outcome = ClosingOutcome::AlreadyClosed;
+        return result;
+    }
+    if (!flagValue(request->Fields(QStringLiteral("CIEMESAPROBADO")))) {
+        result.outcome = ClosingOutcome::NotApproved;
+        return result;
+    }
+    result.closingDate = request->Fields(QStringLiteral("CIEMESFECHACIERRE")).toDate();
+    request.reset();
+
+    const QVariantList params{result.closingDate, areId};
+    result.archived = connection->execute(kCopy, params);
+    connection->execute(kRemove, params);
+    connection->execute(kMark, {true, cieMesId});
+    transaction.commit();
+    result.outcome = ClosingOutcome::Closed;
+    return result;
+}
+
+}  // namespace vt::consoles

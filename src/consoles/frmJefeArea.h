@@ -1,0 +1,23 @@
+#pragma once
+
+#include "consoles/CierreMesJefeArea.h"
+#include "consoles/ConsoleBase.h"
+
+namespace vt::consoles {
+
+// Main window of the area head (role 6): the own hours or, after "cambio",
+// those of another staff member of the area, and the area's month closing.
+class frmJefeArea : public ConsoleBase {
+    Q_OBJECT
+  public:
+    frmJefeArea();
+
+    // Tab 4 "Cierre de mes".
+    CierreMesJefeArea* cierreMes = nullptr;
+
+  protected:
+    void Form_Load() override;
+    void tbrBarraHerramientas_ButtonClick(const QString& key) override;
+};
+
+}  // namespace vt::consoles

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "consoles/CierreMesSuperUsuario.h"
+#include "consoles/ConsoleBase.h"
+
+namespace vt::consoles {
+
+// Main window of the super user (role 8): reviews the hours of any staff
+// member of the area, approves month closings, sees budgets and charts.
+class frmSuperUsuario : public ConsoleBase {
+    Q_OBJECT
+  public:
+    frmSuperUsuario();
+
+    // Tab 4 "Cierre de mes".
+    CierreMesSuperUsuario* cierreMes = nullptr;
+
+  protected:
+    void Form_Load() override;
+    void tbrBarraHerramientas_ButtonClick(const QString& key) override;
+};
+
+}  // namespace vt::consoles

@@ -1,0 +1,214 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QString>
+
+#include "platform/forms/DataControl.h"
+
+namespace vt::forms {
+
+// A text box bound to a column of a data control's current row. It shows the
+// value (through its display format) whenever the current row changes; text
+// that was changed since (by the user or by code) is written into the row,
+// parsed to the column's type, when the row is left, moved by 0, or updated.
+class BoundTextBox : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit BoundTextBox(QWidget* parent = nullptr);
+
+    void bind(DataControl* source, const QString& field);
+    void unbind();
+    DataControl* dataSource() const { return source_; }
+    const QString& dataField() const { return field_; }
+
+    void setDisplayFormat(const QString& format);  // "0,00", "H:mm", ...
+    const QString& displayFormat() const { return format_; }
+
+    QString Text() const { return text(); }
+    void setText_(const QString& text) { setText(text); }
+    bool dataChanged() const { return dirty_; }
+
+  private:
+    void readFromRow();
+    void writeToRow();
+
+    QPointer<DataControl> source_;
+    QString field_;
+    QString format_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QList<QMetaObject::Connection> links_;
+};
+
+// A multi-line text box bound to a text column: the same reading and
+// writing as BoundTextBox, for comments of several lines.
+class BoundMultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+  public:
+    explicit BoundMultiLineTextBox(QWidget* parent = nullptr);
+
+    void bind(DataControl* source, const QString& field);
+    void unbind();
+    DataControl* dataSource() const { return source_; }
+    const QString& dataField() const { return field_; }
+
+    QString Text() const { return toPlainText(); }
+    bool dataChanged() const { return dirty_; }
+
+  private:
+    void readFromRow();
+    void writeToRow();
+
+    QPointer<DataControl> source_;
+    QString field_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QList<QMetaObject::Connection> links_;
+};
+
+// Error raised when a bound control's text cannot be stored in its column
+// (letters typed into a number column, say).
+constexpr long kTypeMismatch = 13;
+
+// A check box bound to a flag column; ticked for a true value (null is false).
+class BoundCheckBox : public QCheckBox {
+    Q_OBJECT
+  public:
+    explicit BoundCheckBox(const QString& caption, QWidget* parent = nullptr);
+    void bind(DataControl* source, const QString& field);
+    void unbind();
+    DataControl* dataSource() const { return source_; }
+    const QString& dataField() const { return field_; }
+    bool dataChanged() const { return dirty_; }
+
+  private:
+    void readFromRow();
+    void writeToRow();
+    QPointer<DataControl> source_;
+    QString field_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QList<QMetaObject::Connection> links_;
+};
+
+// The list half of a data combo or data list: RowSource, ListField,
+// BoundColumn and the optional DataSource/DataField.
+//  - the list shows ListField of every row of RowSource, in its order; it is
+//    read again whenever RowSource gets new rows (its Refresh) and by Refresh;
+//  - choosing an entry makes its row the current row of RowSource and sets
+//    BoundText to that row's BoundColumn; Change is emitted whenever the shown
+//    text changes (a choice, a refill that loses the choice, a bound value);
+//    a refill keeps the chosen value when the new list still holds it;
+//  - with a DataSource, the current row's DataField value chooses the entry
+//    (the first whose BoundColumn equals it) whenever that row changes, and a
+//    choice since then is written into DataField when the row is left/written.
+// Changes made by code (setBoundText, choose) count as choices; none of them
+// is reported while the list is being re-read, only the outcome.
+class ListBinding : public QObject {
+    Q_OBJECT
+  public:
+    explicit ListBinding(QObject* parent);
+
+    void setRowSource(DataControl* rowSource);
+    void setListField(const QString& field);
+    void setBoundColumn(const QString& column);
+    void setDataSource(DataControl* source, const QString& field);  // nullptr unbinds
+    DataControl* rowSource() const { return rowSource_; }
+    DataControl* dataSource() const { return dataSource_; }
+    const QString& dataField() const { return dataField_; }
+
+    // Re-reads the list from the row source's current recordset.
+    void Refresh();
+
+    QString BoundText() const;                // empty when nothing is chosen
+    void setBoundText(const QString& value);  // chooses the matching entry, or none
+    QString Text() const;                     // the shown ListField text
+    int chosenIndex() const { return chosen_; }
+    void choose(int index);  // -1 clears the choice
+    int count() const;
+    QString itemText(int index) const;
+
+    const QString& listField() const { return listField_; }
+    const QString& boundColumn() const { return boundColumn_; }
+
+  signals:
+    void itemsChanged();
+    void choiceChanged(int index);
+    void Change();
+
+  private:
+    void chooseInternal(int index, bool byChoice);
+    void readFromRow();
+    void writeToRow();
+    void refill();
+    int indexOfValue(const QVariant& value) const;
+
+    QPointer<DataControl> rowSource_;
+    QPointer<DataControl> dataSource_;
+    QString listField_, boundColumn_, dataField_;
+    QStringList texts_;
+    QVariantList values_;
+    int chosen_ = -1;
+    QString lastText_;
+    bool dirty_ = false;
+    bool movingRowSource_ = false;
+    QList<QMetaObject::Connection> rowSourceLinks_;
+    QList<QMetaObject::Connection> dataSourceLinks_;
+};
+
+// Data combo: a pick-only drop-down over a ListBinding.
+class DataCombo : public QComboBox {
+    Q_OBJECT
+  public:
+    explicit DataCombo(QWidget* parent = nullptr);
+    ListBinding& binding() { return *binding_; }
+
+    // Shorthands for the windows.
+    void setRowSource(DataControl* rowSource) { binding_->setRowSource(rowSource); }
+    void setListField(const QString& f) { binding_->setListField(f); }
+    void setBoundColumn(const QString& c) { binding_->setBoundColumn(c); }
+    void setDataSource(DataControl* s, const QString& f) { binding_->setDataSource(s, f); }
+    void Refresh() { binding_->Refresh(); }
+    QString BoundText() const { return binding_->BoundText(); }
+    void setBoundText(const QString& v) { binding_->setBoundText(v); }
+    QString Text() const { return binding_->Text(); }
+
+  signals:
+    void Change();
+
+  private:
+    ListBinding* binding_;
+    bool syncing_ = false;
+};
+
+// Data list: the same binding shown as an always-open list.
+class DataList : public QListWidget {
+    Q_OBJECT
+  public:
+    explicit DataList(QWidget* parent = nullptr);
+    ListBinding& binding() { return *binding_; }
+
+    void setRowSource(DataControl* rowSource) { binding_->setRowSource(rowSource); }
+    void setListField(const QString& f) { binding_->setListField(f); }
+    void setBoundColumn(const QString& c) { binding_->setBoundColumn(c); }
+    void setDataSource(DataControl* s, const QString& f) { binding_->setDataSource(s, f); }
+    void Refresh() { binding_->Refresh(); }
+    QString BoundText() const { return binding_->BoundText(); }
+    void setBoundText(const QString& v) { binding_->setBoundText(v); }
+    QString Text() const { return binding_->Text(); }
+
+  signals:
+    void Change();
+    void Click();
+
+  private:
+    ListBinding* binding_;
+    bool syncing_ = false;
+};
+
+}  // namespace vt::forms

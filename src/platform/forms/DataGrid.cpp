@@ -1,0 +1,239 @@
+#include "platform/forms/DataGrid.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "platform/db/RuntimeError.h"
+#include "platform/forms/Format.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/Screen.h"
+
+namespace vt::forms {
+
+namespace {
+constexpr long kInvalidColumnIndex = 6148;
+}
+
+// Reads the recordset in place: nothing is copied, and only the cells the
+// view asks for (the visible ones) are read and formatted.
+class DataGrid::Model : public QAbstractTableModel {
+  public:
+    explicit Model(DataGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    db::Recordset* recordset = nullptr;
+    int rows = 0;
+    QVector<int> fieldIndex;  // per grid column: recordset column, or -1
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : rows;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(grid_->columns_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !recordset || !index.isValid()) return {};
+        const int column = fieldIndex.value(index.column(), -1);
+        if (column < 0 || index.row() >= recordset->RecordCount()) return {};
+        try {
+            return formatValue(recordset->value(index.row(), column),
+                               grid_->columns_.at(index.column()).format);
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Horizontal) return grid_->columns_.value(section).caption;
+        return {};
+    }
+
+    void reset(db::Recordset* rs) {
+        beginResetModel();
+        recordset = rs;
+        rows = rs ? int(rs->RecordCount()) : 0;
+        fieldIndex.clear();
+        for (const GridColumn& c : grid_->columns_)
+            fieldIndex << (rs ? rs->fieldIndex(c.field) : -1);
+        endResetModel();
+    }
+
+    void insertRow(int row) {
+        beginInsertRows({}, row, row);
+        ++rows;
+        endInsertRows();
+    }
+    void removeRow(int row) {
+        beginRemoveRows({}, row, row);
+        --rows;
+        endRemoveRows();
+    }
+    void changeRow(int row) {
+        if (row < 0 || row >= rows || grid_->columns_.isEmpty()) return;
+        emit dataChanged(index(row, 0), index(row, int(grid_->columns_.size()) - 1));
+    }
+
+  private:
+    DataGrid* grid_;
+};
+
+DataGrid::DataGrid(QWidget* parent)
+    : QWidget(parent), caption_(new QLabel(this)), view_(new QTableView(this)) {
+    model_ = new Model(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    caption_->setObjectName(QStringLiteral("caption"));
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setFrameShape(QFrame::StyledPanel);
+    caption_->hide();
+    layout->addWidget(caption_);
+    layout->addWidget(view_);
+    view_->setObjectName(QStringLiteral("view"));
+    view_->setModel(model_);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    caption_->setBuddy(view_);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (syncing_ || !current.isValid()) return;
+                const int row = current.row();
+                runGuarded([this, row] { moveTo(row); });
+                syncSelection();  // shows where the recordset really is
+            });
+    connect(view_, &QTableView::clicked, this, [this] { emit Click(); });
+}
+
+void DataGrid::setDataSource(DataControl* source) {
+    for (const auto& link : links_) disconnect(link);
+    links_.clear();
+    source_ = source;
+    if (source) {
+        links_ << connect(source, &DataControl::rowsReset, this, &DataGrid::resetModel);
+        links_ << connect(source, &DataControl::rowInserted, this, [this](int row) {
+            model_->insertRow(row);
+            syncSelection();
+        });
+        links_ << connect(source, &DataControl::rowRemoved, this, [this](int row) {
+            model_->removeRow(row);
+            syncSelection();
+        });
+        links_ << connect(source, &DataControl::rowChanged, this,
+                          [this](int row) { model_->changeRow(row); });
+        links_ << connect(source, &DataControl::currentRowChanged, this, &DataGrid::syncSelection);
+    }
+    resetModel();
+}
+
+void DataGrid::setCaption(const QString& caption) {
+    caption_->setText(caption);
+    caption_->setVisible(!caption.isEmpty());
+    view_->setAccessibleName(caption);
+}
+
+QString DataGrid::Caption() const {
+    return caption_->text();
+}
+
+void DataGrid::setColumns(const QVector<GridColumn>& columns) {
+    columns_ = columns;
+    autoColumns_ = columns.isEmpty();
+    applyColumns();
+}
+
+int DataGrid::columnCount() const {
+    return int(columns_.size());
+}
+
+GridColumn& DataGrid::Columns(int index) {
+    if (index < 0 || index >= columns_.size())
+        throw db::RuntimeError(kInvalidColumnIndex, QStringLiteral("Índice de columna no válido."));
+    return columns_[index];
+}
+
+void DataGrid::applyColumns() {
+    resetModel();
+}
+
+void DataGrid::Refresh() {
+    resetModel();
+}
+
+int DataGrid::rowCount() const {
+    return model_->rowCount();
+}
+
+QString DataGrid::cellText(int row, int column) const {
+    return model_->data(model_->index(row, column), Qt::DisplayRole).toString();
+}
+
+void DataGrid::clickRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    int column = 0;
+    while (column < columns_.size() && view_->isColumnHidden(column)) ++column;
+    view_->setCurrentIndex(model_->index(row, column < columns_.size() ? column : 0));
+    runGuarded([this, row] { moveTo(row); });
+    syncSelection();
+    emit Click();
+}
+
+void DataGrid::resetModel() {
+    db::Recordset* rs = source_ && source_->hasRecordset() ? &source_->Recordset() : nullptr;
+    if (autoColumns_ && rs) {
+        QStringList names;
+        for (int c = 0; c < rs->fieldCount(); ++c) names << rs->fieldName(c);
+        QStringList current;
+        for (const GridColumn& c : columns_) current << c.field;
+        if (names != current) {
+            columns_.clear();
+            for (const QString& name : names) columns_.append(GridColumn{name, name, {}, true, 0});
+        }
+    }
+    syncing_ = true;
+    model_->reset(rs);
+    syncing_ = false;
+    applyColumnLayout();
+    syncSelection();
+}
+
+void DataGrid::applyColumnLayout() {
+    for (int i = 0; i < columns_.size(); ++i) {
+        view_->setColumnHidden(i, !columns_[i].visible);
+        if (columns_[i].widthTwips > 0) view_->setColumnWidth(i, twips(columns_[i].widthTwips));
+    }
+}
+
+void DataGrid::syncSelection() {
+    db::Recordset* rs = model_->recordset;
+    int row = -1;
+    if (rs && source_ && source_->hasRecordset() && &source_->Recordset() == rs && !rs->BOF() &&
+        !rs->EOF())
+        row = rs->currentRowIndex();
+    syncing_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        int column = view_->currentIndex().isValid() ? view_->currentIndex().column() : 0;
+        while (column < columns_.size() && view_->isColumnHidden(column)) ++column;
+        if (column >= columns_.size()) column = 0;
+        const QModelIndex index = model_->index(row, column);
+        view_->selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view_->scrollTo(index);
+    } else {
+        view_->selectionModel()->clearSelection();
+        view_->selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    }
+    syncing_ = false;
+}
+
+void DataGrid::moveTo(int row) {
+    if (!source_ || !source_->hasRecordset()) return;
+    db::Recordset& rs = source_->Recordset();
+    if (row < 0 || row >= rs.RecordCount()) return;
+    if (rs.currentRowIndex() != row || rs.BOF() || rs.EOF()) rs.setAbsolutePosition(row + 1);
+}
+
+}  // namespace vt::forms

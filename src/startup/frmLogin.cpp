@@ -1,0 +1,235 @@
+#include "startup/frmLogin.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QtDebug>
+#include <cmath>
+#include <limits>
+
+#include "data/PasswordHash.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Screen.h"
+#include "startup/Usuario.h"
+#include "startup/modPrincipal.h"
+
+namespace vt::startup {
+
+namespace {
+
+using forms::twips;
+
+const QString kConsultaDiseno = QStringLiteral(
+    "SELECT * FROM USUARIOS U, FUNCIONARIOS_INSTITUTOS FI WHERE U.FUNCEDULA=FI.FUNCEDULA");
+const QString kConsultaLogin = QStringLiteral(
+    "SELECT * FROM USUARIOS U, FUNCIONARIOS_INSTITUTOS FI "
+    "WHERE U.FUNCEDULA=FI.FUNCEDULA AND U.USULOGIN=?");
+
+// Error numbers of the conversions of step 4, as the original runtime raised them.
+constexpr long kDesbordamiento = 6;
+constexpr long kTiposNoCoinciden = 13;
+constexpr long kUsoNoValidoDeNull = 94;
+
+// Only blanks are removed, not other white space: the login's own rule.
+QString quitarBlancos(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+QString comoTexto(const QVariant& value) {
+    if (value.isNull()) {
+        throw db::RuntimeError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
+    }
+    return value.toString();
+}
+
+qint16 comoEntero16(const QVariant& value) {
+    if (value.isNull()) {
+        throw db::RuntimeError(kUsoNoValidoDeNull, QStringLiteral("Uso no válido de Null"));
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok) throw db::RuntimeError(kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    const double rounded = std::nearbyint(number);
+    if (rounded < std::numeric_limits<qint16>::min() ||
+        rounded > std::numeric_limits<qint16>::max()) {
+        throw db::RuntimeError(kDesbordamiento, QStringLiteral("Desbordamiento"));
+    }
+    return static_cast<qint16>(rounded);
+}
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+}  // namespace
+
+frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmLogin"));
+    setWindowTitle(QStringLiteral("Talvoren - Login"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips(3750), twips(1560));
+
+    lblLabels[0] = new QLabel(QStringLiteral("&Login:"), this);
+    lblLabels[0]->setObjectName(QStringLiteral("lblLabels0"));
+    place(lblLabels[0], 105, 150, 1080, 270);
+
+    txtLogin = new QLineEdit(this);
+    txtLogin->setObjectName(QStringLiteral("txtLogin"));
+    place(txtLogin, 1290, 135, 2325, 345);
+    lblLabels[0]->setBuddy(txtLogin);
+
+    lblLabels[1] = new QLabel(QStringLiteral("&Password:"), this);
+    lblLabels[1]->setObjectName(QStringLiteral("lblLabels1"));
+    place(lblLabels[1], 105, 540, 1080, 270);
+
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    // Every character shows as "*", whatever the style's own mask.
+    txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    place(txtPassword, 1290, 525, 2325, 345);
+    lblLabels[1]->setBuddy(txtPassword);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setAccessibleName(QStringLiteral("OK"));
+    cmdOK->setDefault(true);
+    place(cmdOK, 495, 1020, 1140, 390);
+
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
+    place(cmdCancel, 2100, 1020, 1140, 390);
+
+    setTabOrder(txtLogin, txtPassword);
+    setTabOrder(txtPassword, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
+    txtLogin->setFocus();
+
+    // The design query is not run when the dialog opens: nothing shows it,
+    // and it would read every user's stored password for nothing.
+    adcUsuarios = new forms::DataControl(this, QStringLiteral("adcUsuarios"));
+    adcUsuarios->ConnectionString = QStringLiteral("DSN=RRHHODBC");
+    adcUsuarios->setRecordSource(kConsultaDiseno);
+
+    // Both handlers report their own run-time errors; the guard only stands
+    // between anything else and the event loop.
+    forms::connectGuarded(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    forms::connectGuarded(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+frmLogin::~frmLogin() = default;
+
+void frmLogin::reject() {
+    cmdCancel->click();
+}
+
+void frmLogin::closeEvent(QCloseEvent* event) {
+    // Ends the modal loop without touching LoginSucceeded (QDialog would
+    // otherwise treat the close box as "Cancel").
+    done(QDialog::Rejected);
+    event->accept();
+}
+
+void frmLogin::cmdOK_Click() {
+    try {
+        adcUsuarios->setRecordSource(kConsultaLogin, {quitarBlancos(txtLogin->text())});
+        adcUsuarios->Refresh();
+        db::Recordset& usuario = adcUsuarios->Recordset();
+
+        if (usuario.RecordCount() == 0) {
+            rechazar(QStringLiteral("Código de empleado incorrecto!"), txtLogin);
+            return;
+        }
+        if (!passwordCorrecta(usuario)) {
+            rechazar(QStringLiteral("Password incorrecta!"), txtPassword);
+            return;
+        }
+
+        LoginSucceeded = true;
+        UsuarioLogin = txtLogin->text();
+        CedulaActual = comoTexto(usuario.Fields(QStringLiteral("FunCedula")));
+        AreaActual = comoTexto(usuario.Fields(QStringLiteral("AreId")));
+        PerfilActual = comoEntero16(usuario.Fields(QStringLiteral("PerId")));
+
+        done(QDialog::Accepted);
+    } catch (const db::RuntimeError& error) {
+        ManejarError(error);
+    }
+}
+
+void frmLogin::cmdCancel_Click() {
+    try {
+        LoginSucceeded = false;
+        done(QDialog::Rejected);
+    } catch (const db::RuntimeError& error) {
+        ManejarError(error);
+    }
+}
+
+// The stored value is either a password hash or, in databases written
+// before hashes, the encoded form of the password. The encoding runs first in
+// every case, so a character it cannot take is reported whatever the stored
+// form; the password it stands for is then the empty text, as in the encoded
+// comparison, and a hash made or checked from it agrees with that comparison.
+bool frmLogin::passwordCorrecta(db::Recordset& usuario) {
+    const QString tecleada = txtPassword->text();
+    const QString codificada = Usuario::CodificarPassword(tecleada);
+    const QString efectiva = codificada.isEmpty() ? QString() : tecleada;
+
+    const QVariant guardada = usuario.Fields(QStringLiteral("UsuPassword"));
+    if (guardada.isNull()) return false;
+    const QString guardadaTexto = guardada.toString();
+
+    if (data::isPasswordHash(guardadaTexto)) {
+        return data::verifyPasswordHash(guardadaTexto, efectiva);
+    }
+    if (codificada != guardadaTexto) return false;
+    guardarComoHash(usuario.Fields(QStringLiteral("UsuLogin")).toString(), guardadaTexto, efectiva);
+    return true;
+}
+
+// Replaces an encoded password by its hash once it has been proven right.
+// A database that cannot take the hash (a column still 12 characters wide,
+// say) keeps the old form and the login goes on: the user must not be locked
+// out by it. Neither the password nor the stored value is ever written out.
+void frmLogin::guardarComoHash(const QString& login, const QString& anterior,
+                               const QString& password) {
+    try {
+        adcUsuarios->connection()->execute(
+            QStringLiteral("UPDATE USUARIOS SET UsuPassword=? WHERE UsuLogin=? AND UsuPassword=?"),
+            {data::hashPassword(password), login, anterior});
+    } catch (const db::RuntimeError& error) {
+        qWarning(
+            "La contraseña del usuario \"%s\" sigue guardada en la forma anterior (error %ld).",
+            qUtf8Printable(login), error.number());
+    }
+}
+
+void frmLogin::rechazar(const QString& mensaje, QLineEdit* campo) {
+    forms::MsgBox(mensaje, forms::Msg::OKOnly, QStringLiteral("Login"));
+    campo->setFocus();
+    // As "{Home}+{End}": caret to the start, then select to the end.
+    campo->home(false);
+    campo->end(true);
+}
+
+}  // namespace vt::startup

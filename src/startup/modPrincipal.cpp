@@ -1,0 +1,119 @@
+#include "startup/modPrincipal.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+#include "admin/frmAdministrador.h"
+#include "consoles/frmJefeArea.h"
+#include "consoles/frmSuperUsuario.h"
+#include "consoles/frmUsuarioComun.h"
+#include "data/Values.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Guard.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Screen.h"
+#include "startup/frmLogin.h"
+#include "startup/frmPresentacion.h"
+
+namespace vt::startup {
+
+QString UsuarioLogin;
+QString CedulaActual;
+QString AreaActual;
+qint16 PerfilActual = 0;
+
+namespace {
+
+using forms::DefaultInstance;
+
+template <typename Ventana>
+void mostrarPrincipal() {
+    DefaultInstance<Ventana>::get().Show();
+}
+
+bool hayVentanaVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Main() {
+    {
+        // The dialog is private to this procedure: nothing else can reach it,
+        // and it is gone (unloaded) before anything else opens.
+        auto login = std::make_unique<frmLogin>();
+        login->exec();
+        if (!login->LoginSucceeded) {
+            forms::Application::End();
+            return;
+        }
+    }
+
+    auto& presentacion = DefaultInstance<frmPresentacion>::get();
+    presentacion.Show();
+    // Mapped and painted now, so that it is on the screen while the main
+    // window loads; no input is taken meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    presentacion.repaint();
+
+    forms::Screen::setMousePointer(forms::MousePointer::Default);
+
+    switch (PerfilActual) {
+        case 5:
+            mostrarPrincipal<consoles::frmUsuarioComun>();
+            break;
+        case 6:
+            mostrarPrincipal<consoles::frmJefeArea>();
+            break;
+        case 7:
+            mostrarPrincipal<admin::frmAdministrador>();
+            break;
+        case 8:
+            mostrarPrincipal<consoles::frmSuperUsuario>();
+            break;
+        default:
+            break;  // any other role opens nothing, silently
+    }
+
+    // Does nothing when a key press has already closed it.
+    DefaultInstance<frmPresentacion>::unload();
+}
+
+void ManejarError(const vt::db::RuntimeError& error) {
+    forms::Screen::setMousePointer(forms::MousePointer::Default);
+    if (error.number() == db::ErrorNumber::NoCurrentRow) {
+        forms::MsgBox(QStringLiteral("Seleccione primero una empresa"), forms::Msg::OKOnly);
+    } else {
+        forms::MsgBox(error.description(), forms::Msg::OKOnly | forms::Msg::Exclamation,
+                      forms::Application::Title());
+    }
+}
+
+int runProgram(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(forms::Application::Title());
+    QApplication::setOrganizationName(forms::Application::CompanyName());
+    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                            .arg(forms::Application::Major())
+                                            .arg(forms::Application::Minor())
+                                            .arg(forms::Application::Revision()));
+    vt::data::installLocale();
+
+    // Spanish texts on the buttons of Qt's own dialogs ("Sí", "No").
+    forms::installTranslations();
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    forms::runGuarded([] { Main(); });
+
+    // A cancelled login, or a role that opens no window, ends the program
+    // here: there is no window whose closing would end the event loop.
+    if (forms::Application::endRequested() || !hayVentanaVisible()) return 0;
+    return app.exec();
+}
+
+}  // namespace vt::startup

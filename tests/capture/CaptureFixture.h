@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QTime>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "platform/forms/Form.h"
+
+namespace vt::test::capture {
+
+// Ana bills her hours and holds two contracts: "I1" in area "AR1" (rate
+// 150,5, category "A1", 1-3-24 to 31-12-24) and "I2" in "AR2" (rate 40,
+// category "B2", 15-1-23 to 30-6-25). Bruno does not bill and holds one
+// contract, "I1" in "AR1" (rate 120, category "C").
+inline const QString kAna = QStringLiteral("11111111");
+inline const QString kBruno = QStringLiteral("22222222");
+
+// Code tables: areas "AR1" (activities "DOC", teaching, and "ADM"), "AR2"
+// ("INV") and "AR3" (none); the teaching activity "DOC" books budget line
+// "R1" with subjects "M1" and "M2" and budget line "R2" with "M3";
+// destinations "D1", "D2"; hour types "COM", "EXT".
+struct Fixture {
+    qlonglong anaFirst = 0;   // Ana's "AR1" contract, her first row
+    qlonglong anaSecond = 0;  // Ana's "AR2" contract
+    qlonglong bruno = 0;
+};
+Fixture loadFixture();
+
+// One stored block, as the modify window's tests write it.
+struct Block {
+    QString cedula = kAna;
+    QString areId = QStringLiteral("AR1");
+    QString actId = QStringLiteral("ADM");
+    QString desId = QStringLiteral("D1");
+    qlonglong funInsId = 0;
+    QDate fecha = QDate(2024, 5, 8);
+    int semana = 18;
+    double valorHora = 150.5;
+    double horas = 4.5;
+    QString categoria = QStringLiteral("A1");
+    QString tipId = QStringLiteral("COM");
+    QVariant moneda = QStringLiteral("Pesos Uruguayos");
+    QVariant inicio;  // QTime or null
+    QVariant fin;
+};
+qlonglong insertBlock(const Block& block);
+void insertTeachingRow(qlonglong horId, const QString& rubId, const QString& matId,
+                       const QVariant& turno);
+
+// Columns of the first row of a query, keyed by lower-case name.
+QVariantMap rowOf(const QString& sql, const QVariantList& params = {});
+QVariantMap horasRow(qlonglong horId);
+// Every row of a table as text, for "nothing changed" checks.
+QStringList tableDump(const QString& table);
+
+// A control of a window by its name; fails the test when it is missing.
+template <typename T = QWidget>
+T* control(QWidget* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found) qFatal("control %s not found", qPrintable(name));
+    return found;
+}
+
+// Chooses the entry with this text, as the user would; false when absent.
+bool choose(QComboBox* list, const QString& text);
+QStringList items(const QComboBox* list);
+
+// Types into a text box as the user would (replacing what it held).
+void typeInto(QWidget* box, const QString& text);
+// Presses a button with the mouse.
+void press(QWidget* button);
+
+// Destroys what unloaded windows left behind.
+void flushDeferredDeletes();
+
+}  // namespace vt::test::capture

@@ -1,0 +1,450 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "CaptureFixture.h"
+#include "capture/frmModificoHoras.h"
+#include "capture/frmRegistroHoras.h"
+#include "platform/db/RuntimeError.h"
+#include "platform/forms/MessageBox.h"
+#include "startup/modPrincipal.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::capture;
+using vt::capture::frmModificoHoras;
+using vt::forms::DefaultInstance;
+using vt::test::Boxes;
+using TDB = vt::test::TestDatabase;
+
+class TestFrmModificoHoras : public QObject {
+    Q_OBJECT
+
+    Fixture fixture_;
+
+    // A teaching block under Ana's second contract, with a week that the
+    // week rule would not give its date, so a recomputed week shows.
+    Block teachingBlock() {
+        Block b;
+        b.actId = QStringLiteral("DOC");
+        b.desId = QStringLiteral("D2");
+        b.funInsId = fixture_.anaSecond;
+        b.fecha = QDate(2024, 5, 8);
+        b.semana = 33;
+        b.valorHora = 40;
+        b.horas = 2.25;
+        b.categoria = QStringLiteral("B2");
+        b.tipId = QStringLiteral("EXT");
+        b.inicio = QTime(8, 0);
+        b.fin = QTime(10, 15);
+        return b;
+    }
+    Block otherBlock() {
+        Block b;
+        b.funInsId = fixture_.anaFirst;
+        return b;
+    }
+
+    frmModificoHoras& open(qlonglong horId) {
+        vt::startup::CedulaActual = kAna;
+        frmModificoHoras::HorIdActual = qint32(horId);
+        frmModificoHoras& window = DefaultInstance<frmModificoHoras>::get();
+        window.Show();
+        return window;
+    }
+    template <typename T = QWidget>
+    T* c(const QString& name) {
+        return control<T>(DefaultInstance<frmModificoHoras>::peek(), name);
+    }
+    QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
+    QLineEdit* box(const QString& name) { return c<QLineEdit>(name); }
+    bool windowOpen() {
+        flushDeferredDeletes();
+        return DefaultInstance<frmModificoHoras>::isLoaded();
+    }
+    void save() {
+        press(c("cmdGuardar"));
+        QVERIFY2(Boxes::shown().isEmpty(),
+                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
+        QVERIFY(!windowOpen());
+    }
+    long teachingRows() { return TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")); }
+
+  private slots:
+    void init() {
+        TDB::reset();
+        Boxes::clear();
+        vt::db::FaultInjection::disarm();
+        fixture_ = loadFixture();
+    }
+
+    void cleanup() {
+        vt::db::FaultInjection::disarm();
+        DefaultInstance<frmModificoHoras>::unload();
+        DefaultInstance<vt::capture::frmRegistroHoras>::unload();
+        flushDeferredDeletes();
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    void loadShowsTheStoredBlock() {
+        insertBlock(otherBlock());
+        const qlonglong horId = insertBlock(teachingBlock());
+        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                          QStringLiteral("Noche"));
+        frmModificoHoras& window = open(horId);
+        QCOMPARE(window.windowTitle(), QStringLiteral("Modificación de Horas"));
+        QCOMPARE(c<QPushButton>("cmdCerrar")->toolTip(),
+                 QStringLiteral("Cerrar la ventana de registro de horas"));
+
+        QCOMPARE(box("txtHoras")->text(), QStringLiteral("2,25"));
+        QCOMPARE(combo("dtcTipoHoras")->currentText(), QStringLiteral("Extras"));
+        QCOMPARE(c<QDateEdit>("dtpFechas0")->date(), QDate(2024, 5, 8));
+        QCOMPARE(box("txtSemana")->text(), QStringLiteral("33"));
+        QCOMPARE(combo("dtcAreas")->currentText(), QStringLiteral("Docencia"));
+        QCOMPARE(combo("dtcDestinos")->currentText(), QStringLiteral("Posgrado"));
+        QCOMPARE(combo("dtcActividades")->currentText(), QStringLiteral("Clases"));
+        QCOMPARE(box("txtHorarioInicial")->text(), QStringLiteral("8:00"));
+        QCOMPARE(box("txtHorarioFinal")->text(), QStringLiteral("10:15"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("B2"));
+        QCOMPARE(box("txtValorHora")->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+                 40.0);
+        QCOMPARE(combo("cboMoneda")->currentText(), QStringLiteral("Pesos Uruguayos"));
+
+        // The lists ran their handlers as for a choice of the user.
+        QVERIFY(combo("dtcActividades")->isEnabled());
+        QCOMPARE(items(combo("dtcActividades")).size(), 2);
+        QVERIFY(combo("dtcRubros")->isEnabled());
+        QCOMPARE(combo("dtcRubros")->currentText(), QStringLiteral("Rubro Uno"));
+        QVERIFY(combo("dtcMaterias")->isEnabled());
+        QStringList materias = items(combo("dtcMaterias"));
+        materias.sort();
+        QCOMPARE(materias, QStringList({QStringLiteral("Física"), QStringLiteral("Matemática")}));
+        QCOMPARE(combo("dtcMaterias")->currentText(), QStringLiteral("Física"));
+        QCOMPARE(combo("cboTurno")->currentText(), QStringLiteral("Noche"));
+
+        // The stored contract is the current one.
+        QCOMPARE(combo("dtcContratos")->currentText(), QString::number(fixture_.anaSecond));
+        QCOMPARE(c<QDateEdit>("dtpFechas1")->date(), QDate(2023, 1, 15));
+        QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Dos"));
+        QVERIFY(box("txtValorHora")->isEnabled());
+        QVERIFY(box("txtCategoria")->isEnabled());
+
+        // Another date recomputes the week.
+        c<QDateEdit>("dtpFechas0")->setDate(QDate(2021, 1, 4));
+        QCOMPARE(box("txtSemana")->text(), QStringLiteral("0"));
+    }
+
+    void currencyByExactText_data() {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Pesos Uruguayos")
+            << QVariant(QStringLiteral("Pesos Uruguayos")) << QStringLiteral("Pesos Uruguayos");
+        QTest::newRow("Dolares") << QVariant(QStringLiteral("Dolares"))
+                                 << QStringLiteral("Dolares");
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << QStringLiteral("Dolares");
+        QTest::newRow("other text")
+            << QVariant(QStringLiteral("pesos uruguayos")) << QStringLiteral("Dolares");
+        QTest::newRow("no value") << QVariant() << QStringLiteral("Dolares");
+    }
+    void currencyByExactText() {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        Block block = otherBlock();
+        block.moneda = stored;
+        const qlonglong horId = insertBlock(block);
+        open(horId);
+        QCOMPARE(combo("cboMoneda")->currentText(), shown);
+        save();
+        QCOMPARE(horasRow(horId).value("hormoneda").toString(), shown);
+    }
+
+    void shiftByExactText_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("Mañana") << QStringLiteral("Mañana") << 0 << QStringLiteral("Mañana");
+        QTest::newRow("Tarde") << QStringLiteral("Tarde") << 1 << QStringLiteral("Tarde");
+        QTest::newRow("Noche") << QStringLiteral("Noche") << 2 << QStringLiteral("Noche");
+        QTest::newRow("other case") << QStringLiteral("tarde") << -1 << QStringLiteral("");
+        QTest::newRow("other text") << QStringLiteral("Vespertino") << -1 << QStringLiteral("");
+    }
+    void shiftByExactText() {
+        QFETCH(QString, stored);
+        QFETCH(int, chosen);
+        QFETCH(QString, saved);
+        const qlonglong horId = insertBlock(teachingBlock());
+        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M1"), stored);
+        open(horId);
+        QCOMPARE(combo("cboTurno")->currentIndex(), chosen);
+        save();
+        const QVariant turno = TDB::scalar(
+            QStringLiteral("SELECT HorRubMatTurno FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"),
+            {horId});
+        QVERIFY(!turno.isNull());
+        QCOMPARE(turno.toString(), saved);
+    }
+
+    // The budget-line row by the save: update, delete, add or nothing.
+    void teachingRowOfTheBlock_data() {
+        QTest::addColumn<bool>("hadRow");
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QString>("expected");  // RubId|MatId|shift, empty for no row
+        QTest::newRow("row, teaching: updated")
+            << true << QStringLiteral("Clases") << QStringLiteral("R2|M3|Mañana");
+        QTest::newRow("row, not teaching: deleted")
+            << true << QStringLiteral("Administración") << QString();
+        QTest::newRow("no row, teaching: added")
+            << false << QStringLiteral("Clases") << QStringLiteral("R2|M3|Mañana");
+        QTest::newRow("no row, not teaching: nothing")
+            << false << QStringLiteral("Administración") << QString();
+    }
+    void teachingRowOfTheBlock() {
+        QFETCH(bool, hadRow);
+        QFETCH(QString, activity);
+        QFETCH(QString, expected);
+        // Another block's row must stay as it is.
+        const qlonglong otherId = insertBlock(teachingBlock());
+        insertTeachingRow(otherId, QStringLiteral("R1"), QStringLiteral("M1"),
+                          QStringLiteral("Tarde"));
+        Block block = hadRow ? teachingBlock() : otherBlock();
+        const qlonglong horId = insertBlock(block);
+        if (hadRow)
+            insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                              QStringLiteral("Noche"));
+        open(horId);
+        if (hadRow || activity == QStringLiteral("Clases")) {
+            QVERIFY(choose(combo("dtcActividades"), activity));
+            if (activity == QStringLiteral("Clases")) {
+                QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Dos")));
+                QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Química")));
+                QVERIFY(choose(combo("cboTurno"), QStringLiteral("Mañana")));
+            }
+        }
+        save();
+
+        QCOMPARE(horasRow(horId).value("actid").toString(), activity == QStringLiteral("Clases")
+                                                                ? QStringLiteral("DOC")
+                                                                : QStringLiteral("ADM"));
+        auto rows = TDB::connect()->openRecordset(
+            QStringLiteral("SELECT RubId, MatId, HorRubMatTurno FROM HORAS_RUBROS_MATERIAS "
+                           "WHERE HorId=?"),
+            {horId});
+        if (expected.isEmpty()) {
+            QCOMPARE(rows->RecordCount(), 0L);
+        } else {
+            QCOMPARE(rows->RecordCount(), 1L);
+            QCOMPARE(QStringList({rows->value(0, 0).toString(), rows->value(0, 1).toString(),
+                                  rows->value(0, 2).toString()})
+                         .join(QLatin1Char('|')),
+                     expected);
+        }
+        QCOMPARE(teachingRows(), expected.isEmpty() ? 1L : 2L);
+        QCOMPARE(
+            TDB::scalar(QStringLiteral("SELECT MatId FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"),
+                        {otherId})
+                .toString(),
+            QStringLiteral("M1"));
+    }
+
+    void teachingBlockWithoutItsRowGetsOne() {
+        const qlonglong horId = insertBlock(teachingBlock());
+        open(horId);
+        QCOMPARE(combo("dtcRubros")->currentIndex(), -1);
+        QCOMPARE(combo("dtcMaterias")->currentIndex(), -1);
+        QCOMPARE(combo("cboTurno")->currentIndex(), -1);
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Matemática")));
+        save();
+        const QVariantMap row =
+            rowOf(QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"), {horId});
+        QCOMPARE(row.value("rubid").toString(), QStringLiteral("R1"));
+        QCOMPARE(row.value("matid").toString(), QStringLiteral("M1"));
+        QCOMPARE(row.value("horrubmatturno").toString(), QStringLiteral(""));
+    }
+
+    void untouchedSaveRewritesTheSameValues() {
+        Block block = teachingBlock();
+        block.moneda = QStringLiteral("Dolares");
+        const qlonglong horId = insertBlock(block);
+        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                          QStringLiteral("Mañana"));
+        const QStringList horas = tableDump(QStringLiteral("HORAS"));
+        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        open(horId);
+        save();
+        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
+        QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
+    }
+
+    void changedFieldsAreStored() {
+        const qlonglong horId = insertBlock(otherBlock());
+        open(horId);
+        typeInto(box("txtHoras"), QStringLiteral("6"));
+        c<QDateEdit>("dtpFechas0")->setDate(QDate(2024, 3, 14));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Investigación")));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Investigar")));
+        QVERIFY(choose(combo("cboMoneda"), QStringLiteral("Dolares")));
+        save();
+        const QVariantMap row = horasRow(horId);
+        QCOMPARE(row.value("horhoras").toDouble(), 6.0);
+        QCOMPARE(row.value("horfecha").toDate(), QDate(2024, 3, 14));
+        QCOMPARE(row.value("horsemana").toInt(), 10);
+        QCOMPARE(row.value("funinsid").toLongLong(), fixture_.anaSecond);
+        QCOMPARE(row.value("areid").toString(), QStringLiteral("AR2"));
+        QCOMPARE(row.value("actid").toString(), QStringLiteral("INV"));
+        QCOMPARE(row.value("hormoneda").toString(), QStringLiteral("Dolares"));
+        QCOMPARE(row.value("funcedula").toString(), kAna);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+    }
+
+    void blockChangedByAnotherUser() {
+        const qlonglong horId = insertBlock(otherBlock());
+        open(horId);
+        TDB::exec(QStringLiteral("UPDATE HORAS SET HorHoras=? WHERE HorId=?"), {9.0, horId});
+        typeInto(box("txtHoras"), QStringLiteral("1"));
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        const vt::forms::BoxRecord shown = Boxes::shown().first();
+        QVERIFY(!shown.text.isEmpty());
+        bool isNumber = false;
+        shown.text.toLong(&isNumber);
+        QVERIFY2(!isNumber, "the description, not the number");
+        QCOMPARE(shown.style, vt::forms::Msg::OKOnly);
+        QCOMPARE(shown.title, QStringLiteral("Veltrano"));
+        QVERIFY(windowOpen());
+        QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 9.0);
+    }
+
+    void refusedTeachingRowWritesNothing() {
+        const qlonglong horId = insertBlock(otherBlock());
+        const QStringList horas = tableDump(QStringLiteral("HORAS"));
+        open(horId);
+        typeInto(box("txtHoras"), QStringLiteral("8"));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
+        // No budget line chosen: the added row's empty key is refused.
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(windowOpen());
+        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
+        QCOMPARE(teachingRows(), 0L);
+
+        Boxes::clear();
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Física")));
+        save();
+        QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 8.0);
+        QCOMPARE(teachingRows(), 1L);
+    }
+
+    // Each statement of the save failed in turn: the block and its budget-line
+    // row change together or not at all.
+    void saveIsAllOrNothing_data() {
+        QTest::addColumn<bool>("hadRow");
+        QTest::addColumn<QString>("activity");
+        QTest::newRow("update and add") << false << QStringLiteral("Clases");
+        QTest::newRow("update and update") << true << QStringLiteral("Clases");
+        QTest::newRow("update and delete") << true << QStringLiteral("Administración");
+    }
+    void saveIsAllOrNothing() {
+        QFETCH(bool, hadRow);
+        QFETCH(QString, activity);
+        const qlonglong horId = insertBlock(hadRow ? teachingBlock() : otherBlock());
+        if (hadRow)
+            insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                              QStringLiteral("Noche"));
+        const QStringList horas = tableDump(QStringLiteral("HORAS"));
+        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        open(horId);
+        typeInto(box("txtHoras"), QStringLiteral("8"));
+        QVERIFY(choose(combo("dtcActividades"), activity));
+        if (activity == QStringLiteral("Clases")) {
+            QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Dos")));
+            QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Química")));
+        }
+        int failures = 0;
+        for (int statement = 1; statement < 50; ++statement) {
+            Boxes::clear();
+            Boxes::answer(vt::forms::Msg::OK);
+            vt::db::FaultInjection::failStatement(statement);
+            press(c("cmdGuardar"));
+            vt::db::FaultInjection::disarm();
+            if (!windowOpen()) break;
+            ++failures;
+            QCOMPARE(Boxes::shown().size(), 1);
+            QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
+            QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
+        }
+        Boxes::clear();
+        QVERIFY2(failures >= 2, "the save writes two rows");
+        QVERIFY(!windowOpen());
+        QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 8.0);
+        const QVariant matId = TDB::scalar(
+            QStringLiteral("SELECT MatId FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"), {horId});
+        QCOMPARE(teachingRows(), activity == QStringLiteral("Clases") ? 1L : 0L);
+        if (activity == QStringLiteral("Clases")) QCOMPARE(matId.toString(), QStringLiteral("M3"));
+    }
+
+    void horIdSetWhileOpenWaitsForTheNextLoad() {
+        const qlonglong first = insertBlock(otherBlock());
+        Block second = otherBlock();
+        second.horas = 1.5;
+        const qlonglong secondId = insertBlock(second);
+        frmModificoHoras& window = open(first);
+        typeInto(box("txtHoras"), QStringLiteral("3"));
+        frmModificoHoras& again = open(secondId);
+        QCOMPARE(&again, &window);
+        QCOMPARE(box("txtHoras")->text(), QStringLiteral("3"));
+        press(c("cmdCerrar"));
+        QVERIFY(!windowOpen());
+        QCOMPARE(horasRow(first).value("horhoras").toDouble(), 4.5);
+        open(secondId);
+        QCOMPARE(box("txtHoras")->text(), QStringLiteral("1,50"));
+    }
+
+    void closingWritesNothing_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cerrar") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closingWritesNothing() {
+        QFETCH(bool, closeBox);
+        const qlonglong horId = insertBlock(teachingBlock());
+        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                          QStringLiteral("Noche"));
+        const QStringList horas = tableDump(QStringLiteral("HORAS"));
+        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        frmModificoHoras& window = open(horId);
+        typeInto(box("txtHoras"), QStringLiteral("8"));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Administración")));
+        if (closeBox)
+            window.close();
+        else
+            press(c("cmdCerrar"));
+        QVERIFY(!windowOpen());
+        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
+        QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
+    }
+
+    // Blanks around an area key reach this window's activities query; the
+    // entry window removes them.
+    void areaKeyKeepsItsBlanks() {
+        TDB::exec(QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
+                  {QStringLiteral(" AR2"), QStringLiteral("Con blanco")});
+        TDB::exec(QStringLiteral("INSERT INTO AREAS_ACTIVIDADES (AreId, ActId) VALUES (?, ?)"),
+                  {QStringLiteral(" AR2"), QStringLiteral("ADM")});
+        Block block = otherBlock();
+        block.areId = QStringLiteral(" AR2");
+        const qlonglong horId = insertBlock(block);
+        open(horId);
+        QCOMPARE(combo("dtcAreas")->currentText(), QStringLiteral("Con blanco"));
+        QCOMPARE(items(combo("dtcActividades")), QStringList{QStringLiteral("Administración")});
+        QCOMPARE(combo("dtcActividades")->currentText(), QStringLiteral("Administración"));
+    }
+};
+
+VT_TEST_MAIN(TestFrmModificoHoras)
+#include "tst_frmModificoHoras.moc"

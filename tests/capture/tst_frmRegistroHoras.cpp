@@ -1,0 +1,544 @@
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "CaptureFixture.h"
+#include "capture/frmRegistroHoras.h"
+#include "data/Values.h"
+#include "platform/db/RuntimeError.h"
+#include "platform/forms/BoundControls.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/MessageBox.h"
+#include "startup/modPrincipal.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::capture;
+using vt::capture::frmRegistroHoras;
+using vt::forms::DefaultInstance;
+using vt::test::Boxes;
+using TDB = vt::test::TestDatabase;
+
+class TestFrmRegistroHoras : public QObject {
+    Q_OBJECT
+
+    Fixture fixture_;
+
+    frmRegistroHoras& open(const QString& cedula = kAna) {
+        vt::startup::CedulaActual = cedula;
+        frmRegistroHoras& window = DefaultInstance<frmRegistroHoras>::get();
+        window.Show();
+        return window;
+    }
+    template <typename T = QWidget>
+    T* c(const QString& name) {
+        return control<T>(DefaultInstance<frmRegistroHoras>::peek(), name);
+    }
+    QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
+    QLineEdit* box(const QString& name) { return c<QLineEdit>(name); }
+
+    // A complete teaching block under Ana's second contract.
+    void fillTeachingBlock() {
+        typeInto(box("txtHoras"), QStringLiteral("3"));
+        QVERIFY(choose(combo("dtcTipoHoras"), QStringLiteral("Comunes")));
+        c<QDateEdit>("dtpFechas0")->setDate(QDate(2024, 3, 14));
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
+        QVERIFY(choose(combo("dtcDestinos"), QStringLiteral("Grado")));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Física")));
+        QVERIFY(choose(combo("cboTurno"), QStringLiteral("Tarde")));
+        typeInto(box("txtHorarioInicial"), QStringLiteral("8:00"));
+        typeInto(box("txtHorarioFinal"), QStringLiteral("9:30"));
+        QVERIFY(choose(combo("cboMoneda"), QStringLiteral("Dolares")));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+    }
+
+    bool windowOpen() {
+        flushDeferredDeletes();
+        return DefaultInstance<frmRegistroHoras>::isLoaded();
+    }
+
+  private slots:
+    void init() {
+        TDB::reset();
+        Boxes::clear();
+        vt::db::FaultInjection::disarm();
+        fixture_ = loadFixture();
+    }
+
+    void cleanup() {
+        vt::db::FaultInjection::disarm();
+        DefaultInstance<frmRegistroHoras>::unload();
+        flushDeferredDeletes();
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    void design() {
+        frmRegistroHoras& window = open();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Registro de Horas"));
+        auto* tabs = c<QTabWidget>("tabRegistroHoras");
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Horas"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Contrato"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QVERIFY(!c<QCalendarWidget>("mvSemana")->isVisible());
+
+        QCOMPARE(items(combo("cboTurno")),
+                 QStringList(
+                     {QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche")}));
+        QCOMPARE(items(combo("cboMoneda")),
+                 QStringList({QStringLiteral("Pesos Uruguayos"), QStringLiteral("Dolares")}));
+        QCOMPARE(combo("cboTurno")->currentIndex(), -1);
+        QCOMPARE(combo("cboMoneda")->currentIndex(), -1);
+        QCOMPARE(box("txtHoras")->maxLength(), 6);
+        QCOMPARE(box("txtValorHora")->maxLength(), 6);
+        QCOMPARE(box("txtCategoria")->maxLength(), 2);
+        QCOMPARE(c<vt::forms::BoundTextBox>("txtHoras")->displayFormat(), QStringLiteral("0,00"));
+        QCOMPARE(c<vt::forms::BoundTextBox>("txtHorarioInicial")->displayFormat(),
+                 QStringLiteral("H:mm"));
+        QCOMPARE(c<QDateEdit>("dtpFechas0")->displayFormat(), QStringLiteral("d-MMM-yy"));
+        QCOMPARE(c<QDateEdit>("dtpFechas1")->displayFormat(), QStringLiteral("d-M-yy"));
+
+        // Enabled at load, and what starts empty.
+        const QStringList enabled = {"txtHoras",    "dtcTipoHoras", "dtpFechas0",  "dtcAreas",
+                                     "dtcDestinos", "cboMoneda",    "dtcContratos"};
+        const QStringList disabled = {"txtSemana",
+                                      "dtcActividades",
+                                      "dtcRubros",
+                                      "dtcMaterias",
+                                      "cboTurno",
+                                      "txtHorarioInicial",
+                                      "txtHorarioFinal",
+                                      "dtpFechas1",
+                                      "dtpFechas2",
+                                      "txtContratoInstituto",
+                                      "txtContratoArea",
+                                      "txtContratoValorHora",
+                                      "txtContratoMoneda",
+                                      "txtContratoHorasSemanales",
+                                      "txtContratoHoraEntrada",
+                                      "txtContratoHoraSalida",
+                                      "txtContratoCategoria",
+                                      "chkFacturador",
+                                      "txtCedula",
+                                      "txtNombres",
+                                      "txtApellidos",
+                                      "txtDireccion",
+                                      "txtTelefonos"};
+        for (const QString& name : enabled) QVERIFY2(c(name)->isEnabled(), qPrintable(name));
+        for (const QString& name : disabled) QVERIFY2(!c(name)->isEnabled(), qPrintable(name));
+        for (const char* name : {"dtcTipoHoras", "dtcAreas", "dtcDestinos", "dtcActividades",
+                                 "dtcRubros", "dtcMaterias", "dtcContratos"})
+            QVERIFY2(combo(name)->currentIndex() == -1, name);
+        QVERIFY(box("txtHoras")->text().isEmpty());
+
+        // Labels carry their controls; buttons their captions and tooltips.
+        auto buddyOf = [&](const char* tab, const QString& text) -> QWidget* {
+            for (QLabel* label : c(tab)->findChildren<QLabel*>())
+                if (label->text() == text) return label->buddy();
+            return nullptr;
+        };
+        QCOMPARE(buddyOf("tabHoras", QStringLiteral("Horas:")), c("txtHoras"));
+        QCOMPARE(buddyOf("tabHoras", QStringLiteral("Categoría:")), c("txtCategoria"));
+        QCOMPARE(buddyOf("tabHoras", QStringLiteral("a")), c("txtHorarioFinal"));
+        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Categoría:")), c("txtContratoCategoria"));
+        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Seleccione el código de contrato:")),
+                 c("dtcContratos"));
+        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Fin:")), c("dtpFechas2"));
+        auto* guardar = c<QPushButton>("cmdGuardar");
+        QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
+        QCOMPARE(guardar->toolTip(), QStringLiteral("Guarda los cambios"));
+        QVERIFY(!guardar->icon().isNull());
+        QCOMPARE(c<QPushButton>("cmdCerrar")->toolTip(),
+                 QStringLiteral("Cerrar la ventana de registro de horas"));
+        QCOMPARE(c<QCheckBox>("chkFacturador")->text(), QStringLiteral("Factura las horas"));
+    }
+
+    void load_data() {
+        QTest::addColumn<QString>("cedula");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<bool>("bills");
+        QTest::newRow("bills her hours") << kAna << 150.5 << QStringLiteral("A1") << true;
+        QTest::newRow("does not bill") << kBruno << 120.0 << QStringLiteral("C") << false;
+    }
+    void load() {
+        QFETCH(QString, cedula);
+        QFETCH(double, rate);
+        QFETCH(QString, category);
+        QFETCH(bool, bills);
+        open(cedula);
+        QCOMPARE(c<QDateEdit>("dtpFechas0")->date(), QDate::currentDate());
+        QCOMPARE(box("txtSemana")->text(),
+                 QString::number(vt::data::weekOfBlock(QDate::currentDate())));
+        QCOMPARE(box("txtValorHora")->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(),
+                 rate);
+        QCOMPARE(box("txtCategoria")->text(), category);
+        QCOMPARE(box("txtValorHora")->isEnabled(), bills);
+        QCOMPARE(box("txtCategoria")->isEnabled(), bills);
+        // The "Contrato" tab shows the first contract and its staff member.
+        QCOMPARE(box("txtCedula")->text(), cedula);
+        QCOMPARE(c<QCheckBox>("chkFacturador")->isChecked(), bills);
+        QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Uno"));
+    }
+
+    void weekFollowsDate_data() {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("week");
+        QTest::newRow("first calendar week") << QDate(2021, 1, 4) << QStringLiteral("0");
+        QTest::newRow("second calendar week") << QDate(2021, 1, 11) << QStringLiteral("1");
+        QTest::newRow("January in last year's week") << QDate(2021, 1, 1) << QStringLiteral("52");
+        QTest::newRow("mid March") << QDate(2024, 3, 14) << QStringLiteral("10");
+    }
+    void weekFollowsDate() {
+        QFETCH(QDate, day);
+        QFETCH(QString, week);
+        open();
+        c<QDateEdit>("dtpFechas0")->setDate(day);
+        QCOMPARE(box("txtSemana")->text(), week);
+        // A contract's dates do not touch the week.
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+        QCOMPARE(box("txtSemana")->text(), week);
+    }
+
+    void contractChoice() {
+        open();
+        box("txtValorHora")->setText(QStringLiteral("99"));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+        QCOMPARE(c<QDateEdit>("dtpFechas1")->date(), QDate(2023, 1, 15));
+        QCOMPARE(c<QDateEdit>("dtpFechas2")->date(), QDate(2025, 6, 30));
+        QCOMPARE(c<QDateEdit>("dtpFechas1")->text(), QStringLiteral("15-1-23"));
+        QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Dos"));
+        QCOMPARE(box("txtContratoArea")->text(), QStringLiteral("Investigación"));
+        QCOMPARE(box("txtContratoCategoria")->text(), QStringLiteral("B2"));
+        // Editability follows the billing flag; the boxes keep their text.
+        QVERIFY(box("txtValorHora")->isEnabled());
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("99"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("A1"));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaFirst)));
+        QCOMPARE(c<QDateEdit>("dtpFechas1")->date(), QDate(2024, 3, 1));
+    }
+
+    void contractChoiceOfStaffWhoDoesNotBill() {
+        open(kBruno);
+        QCOMPARE(items(combo("dtcContratos")), QStringList{QString::number(fixture_.bruno)});
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.bruno)));
+        QCOMPARE(c<QDateEdit>("dtpFechas2")->date(), QDate(2022, 11, 30));
+        QVERIFY(!box("txtValorHora")->isEnabled());
+        QVERIFY(!box("txtCategoria")->isEnabled());
+    }
+
+    void cascade() {
+        open();
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
+        QVERIFY(combo("dtcActividades")->isEnabled());
+        QStringList actividades = items(combo("dtcActividades"));
+        actividades.sort();
+        QCOMPARE(actividades,
+                 QStringList({QStringLiteral("Administración"), QStringLiteral("Clases")}));
+
+        // A teaching activity: a budget line with two subjects shows twice.
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
+        for (const char* name :
+             {"dtcRubros", "dtcMaterias", "cboTurno", "txtHorarioInicial", "txtHorarioFinal"})
+            QVERIFY2(c(name)->isEnabled(), name);
+        QStringList rubros = items(combo("dtcRubros"));
+        rubros.sort();
+        QCOMPARE(rubros, QStringList({QStringLiteral("Rubro Dos"), QStringLiteral("Rubro Uno"),
+                                      QStringLiteral("Rubro Uno")}));
+
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QStringList materias = items(combo("dtcMaterias"));
+        materias.sort();
+        QCOMPARE(materias, QStringList({QStringLiteral("Física"), QStringLiteral("Matemática")}));
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Dos")));
+        QCOMPARE(items(combo("dtcMaterias")), QStringList{QStringLiteral("Química")});
+
+        // Another activity: the three lists off, the times stay on.
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Administración")));
+        for (const char* name : {"dtcRubros", "dtcMaterias", "cboTurno"})
+            QVERIFY2(!c(name)->isEnabled(), name);
+        QVERIFY(box("txtHorarioInicial")->isEnabled());
+        QVERIFY(box("txtHorarioFinal")->isEnabled());
+
+        // Another area lists its own activities; the budget-line and subject
+        // lists keep their rows.
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Investigación")));
+        QCOMPARE(items(combo("dtcActividades")), QStringList{QStringLiteral("Investigar")});
+        QCOMPARE(items(combo("dtcRubros")).size(), 3);
+        QCOMPARE(items(combo("dtcMaterias")), QStringList{QStringLiteral("Química")});
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Extensión")));
+        QVERIFY(items(combo("dtcActividades")).isEmpty());
+    }
+
+    void areaKeyLosesItsBlanks() {
+        TDB::exec(QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
+                  {QStringLiteral(" AR2"), QStringLiteral("Con blanco")});
+        TDB::exec(QStringLiteral("INSERT INTO AREAS_ACTIVIDADES (AreId, ActId) VALUES (?, ?)"),
+                  {QStringLiteral(" AR2"), QStringLiteral("ADM")});
+        open();
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Con blanco")));
+        QCOMPARE(items(combo("dtcActividades")), QStringList{QStringLiteral("Investigar")});
+    }
+
+    void saveNonTeachingBlock_data() {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no currency chosen") << QString() << QStringLiteral("");
+        QTest::newRow("Dolares") << QStringLiteral("Dolares") << QStringLiteral("Dolares");
+        QTest::newRow("Pesos Uruguayos")
+            << QStringLiteral("Pesos Uruguayos") << QStringLiteral("Pesos Uruguayos");
+    }
+    void saveNonTeachingBlock() {
+        QFETCH(QString, currency);
+        QFETCH(QString, stored);
+        open();
+        typeInto(box("txtHoras"), QStringLiteral("7,5"));
+        QVERIFY(choose(combo("dtcTipoHoras"), QStringLiteral("Extras")));
+        c<QDateEdit>("dtpFechas0")->setDate(QDate(2024, 3, 14));
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
+        QVERIFY(choose(combo("dtcDestinos"), QStringLiteral("Posgrado")));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Administración")));
+        typeInto(box("txtValorHora"), QStringLiteral("200"));
+        typeInto(box("txtCategoria"), QStringLiteral("B"));
+        if (!currency.isNull()) QVERIFY(choose(combo("cboMoneda"), currency));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+        press(c("cmdGuardar"));
+
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
+        const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
+        QCOMPARE(row.value("funcedula").toString(), kAna);
+        QCOMPARE(row.value("areid").toString(), QStringLiteral("AR1"));
+        QCOMPARE(row.value("actid").toString(), QStringLiteral("ADM"));
+        QCOMPARE(row.value("desid").toString(), QStringLiteral("D2"));
+        QCOMPARE(row.value("funinsid").toLongLong(), fixture_.anaSecond);
+        QCOMPARE(row.value("horfecha").toDate(), QDate(2024, 3, 14));
+        QCOMPARE(row.value("horsemana").toInt(), 10);
+        QCOMPARE(row.value("horvalorhora").toDouble(), 200.0);
+        QCOMPARE(row.value("horhoras").toDouble(), 7.5);
+        QCOMPARE(row.value("horcategoria").toString(), QStringLiteral("B"));
+        QCOMPARE(row.value("tipid").toString(), QStringLiteral("EXT"));
+        QVERIFY(!row.value("hormoneda").isNull());
+        QCOMPARE(row.value("hormoneda").toString(), stored);
+        QVERIFY(row.value("horhorarioinicial").isNull());
+        QVERIFY(row.value("horhorariofinal").isNull());
+    }
+
+    void untouchedFieldsStayEmpty() {
+        open(kBruno);
+        press(c("cmdGuardar"));
+        QVERIFY(!windowOpen());
+        const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
+        QCOMPARE(row.value("funcedula").toString(), kBruno);
+        // The first contract's rate and category, today's date and week.
+        QCOMPARE(row.value("funinsid").toLongLong(), fixture_.bruno);
+        QCOMPARE(row.value("horvalorhora").toDouble(), 120.0);
+        QCOMPARE(row.value("horcategoria").toString(), QStringLiteral("C"));
+        QCOMPARE(row.value("horfecha").toDate(), QDate::currentDate());
+        QCOMPARE(row.value("horsemana").toInt(), vt::data::weekOfBlock(QDate::currentDate()));
+        for (const char* column : {"areid", "actid", "desid", "tipid", "horhoras",
+                                   "horhorarioinicial", "horhorariofinal"})
+            QVERIFY2(row.value(column).isNull(), column);
+    }
+
+    void saveTeachingBlockWithItsOwnKey() {
+        open();
+        fillTeachingBlock();
+        // Other users insert hours while the window is open, and (where the
+        // database lets a second writer in) in the middle of the save.
+        auto other = TDB::connect();
+        const QString insertOther =
+            QStringLiteral("INSERT INTO HORAS (HorId, FunCedula, HorFecha) VALUES (?, ?, ?)");
+        other->execute(insertOther, {9000, kBruno, QDate(2024, 3, 1)});
+        bool insertedMeanwhile = false;
+        if (TDB::isPostgres()) {
+            auto* teachingRows = c<vt::forms::DataControl>("adcHorasRubrosMaterias");
+            connect(teachingRows, &vt::forms::DataControl::WillChangeRecord, this,
+                    [&](vt::db::ChangeReason reason) {
+                        if (reason != vt::db::ChangeReason::AddNew || insertedMeanwhile) return;
+                        other->execute(insertOther, {9001, kBruno, QDate(2024, 3, 2)});
+                        insertedMeanwhile = true;
+                    });
+        }
+        press(c("cmdGuardar"));
+        QCOMPARE(insertedMeanwhile, TDB::isPostgres());
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(!windowOpen());
+
+        const QVariantMap block =
+            rowOf(QStringLiteral("SELECT * FROM HORAS WHERE FunCedula=?"), {kAna});
+        QCOMPARE(block.value("funinsid").toLongLong(), fixture_.anaSecond);
+        QCOMPARE(block.value("actid").toString(), QStringLiteral("DOC"));
+        QCOMPARE(block.value("horhoras").toDouble(), 3.0);
+        QCOMPARE(block.value("hormoneda").toString(), QStringLiteral("Dolares"));
+        QCOMPARE(block.value("horhorarioinicial").toTime(), QTime(8, 0));
+        QCOMPARE(block.value("horhorariofinal").toTime(), QTime(9, 30));
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 1L);
+        const QVariantMap teaching = rowOf(QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS"));
+        QCOMPARE(teaching.value("horid").toLongLong(), block.value("horid").toLongLong());
+        QCOMPARE(teaching.value("rubid").toString(), QStringLiteral("R1"));
+        QCOMPARE(teaching.value("matid").toString(), QStringLiteral("M2"));
+        QCOMPARE(teaching.value("horrubmatturno").toString(), QStringLiteral("Tarde"));
+    }
+
+    void hoursThatAreNotANumber() {
+        open();
+        typeInto(box("txtHoras"), QStringLiteral("abc"));
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        const vt::forms::BoxRecord shown = Boxes::shown().first();
+        QCOMPARE(shown.text, QString::number(vt::forms::kTypeMismatch));
+        QCOMPARE(shown.style, vt::forms::Msg::OKOnly);
+        QCOMPARE(shown.title, QStringLiteral("Veltrano"));
+        QVERIFY(windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
+        QCOMPARE(box("txtHoras")->text(), QStringLiteral("abc"));
+        QCOMPARE(combo("dtcAreas")->currentText(), QStringLiteral("Docencia"));
+
+        // Corrected, the block is stored once.
+        typeInto(box("txtHoras"), QStringLiteral("2"));
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT AreId FROM HORAS")).toString(),
+                 QStringLiteral("AR1"));
+    }
+
+    void refusedTeachingRowWritesNothing() {
+        open();
+        fillTeachingBlock();
+        // No budget line: its empty key is refused by the database.
+        combo("dtcRubros")->setCurrentIndex(-1);
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(Boxes::shown().first().text, QString::number(vt::db::ErrorNumber::DatabaseError));
+        QCOMPARE(Boxes::shown().first().style, vt::forms::Msg::OKOnly);
+        QVERIFY(windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
+
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Dos")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Química")));
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 1L);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT MatId FROM HORAS_RUBROS_MATERIAS WHERE "
+                                            "HorId=(SELECT HorId FROM HORAS)"))
+                     .toString(),
+                 QStringLiteral("M3"));
+    }
+
+    // Every statement of the save, failed in turn: nothing is ever half
+    // written, and once no statement fails the block is stored exactly once.
+    void saveIsAllOrNothing() {
+        open();
+        fillTeachingBlock();
+        int failures = 0;
+        for (int statement = 1; statement < 50; ++statement) {
+            Boxes::clear();
+            Boxes::answer(vt::forms::Msg::OK);
+            vt::db::FaultInjection::failStatement(statement);
+            press(c("cmdGuardar"));
+            vt::db::FaultInjection::disarm();
+            if (!windowOpen()) break;
+            ++failures;
+            QCOMPARE(Boxes::shown().size(), 1);
+            QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
+            QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
+        }
+        QVERIFY2(failures >= 2, "the save writes at least two rows");
+        Boxes::clear();
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 1L);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT COUNT(*) FROM HORAS H, HORAS_RUBROS_MATERIAS "
+                                            "HRM WHERE H.HorId=HRM.HorId"))
+                     .toInt(),
+                 1);
+    }
+
+    void closingWritesNothing_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Cerrar") << false;
+        QTest::newRow("close box") << true;
+    }
+    void closingWritesNothing() {
+        QFETCH(bool, closeBox);
+        frmRegistroHoras& window = open();
+        fillTeachingBlock();
+        if (closeBox)
+            window.close();
+        else
+            press(c("cmdCerrar"));
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
+    }
+
+    void secondShowKeepsTheEntries() {
+        frmRegistroHoras& first = open();
+        typeInto(box("txtHoras"), QStringLiteral("5"));
+        c<QDateEdit>("dtpFechas0")->setDate(QDate(2024, 1, 2));
+        frmRegistroHoras& second = open(kBruno);
+        QCOMPARE(&second, &first);
+        QCOMPARE(box("txtHoras")->text(), QStringLiteral("5"));
+        QCOMPARE(c<QDateEdit>("dtpFechas0")->date(), QDate(2024, 1, 2));
+        QCOMPARE(box("txtCedula")->text(), kAna);
+    }
+
+    void typedTextIsStoredAsText() {
+        open();
+        typeInto(box("txtCategoria"), QStringLiteral("';"));
+        typeInto(box("txtHoras"), QStringLiteral("1"));
+        press(c("cmdGuardar"));
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT HorCategoria FROM HORAS")).toString(),
+                 QStringLiteral("';"));
+
+        // SQL in a number box is refused as a number, never run.
+        open();
+        typeInto(box("txtValorHora"), QStringLiteral("0;DEL"));
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(TDB::count(QStringLiteral("AREAS")), 3L);
+        Boxes::clear();
+    }
+
+    void lengthLimits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("txtHoras") << QStringLiteral("txtHoras") << QStringLiteral("123456");
+        QTest::newRow("txtValorHora") << QStringLiteral("txtValorHora") << QStringLiteral("123456");
+        QTest::newRow("txtCategoria") << QStringLiteral("txtCategoria") << QStringLiteral("12");
+    }
+    void lengthLimits() {
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        open();
+        typeInto(box(name), QStringLiteral("12345678"));
+        QCOMPARE(box(name)->text(), kept);
+    }
+};
+
+VT_TEST_MAIN(TestFrmRegistroHoras)
+#include "tst_frmRegistroHoras.moc"

@@ -1,0 +1,190 @@
+#include "ClosingFixture.h"
+
+#include <QTime>
+
+#include "consoles/MonthClosing.h"
+#include "platform/db/Recordset.h"
+#include "support/TestSupport.h"
+
+namespace vt::test::closing {
+
+namespace {
+
+using TDB = vt::test::TestDatabase;
+
+const QString kColumnas = QStringLiteral(
+    "HORID, FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, "
+    "HORHORAS, HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL");
+
+QVector<qlonglong> hastaCierre, quedan;
+
+// Typed nulls: PostgreSQL refuses a NULL of unknown type for a typed column.
+const QVariant kSinHora = QVariant(QMetaType::fromType<QTime>());
+
+QVariant contrato(const QString& cedula, const QString& area) {
+    return TDB::scalar(QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS "
+                                      "WHERE FUNCEDULA=? AND AREID=?"),
+                       {cedula, area});
+}
+
+qlonglong insertar(const QVariantList& valores) {
+    TDB::exec(QStringLiteral("INSERT INTO HORAS (FUNCEDULA, AREID, ACTID, DESID, FUNINSID, "
+                             "HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, "
+                             "HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL) "
+                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+              valores);
+    return TDB::scalar(QStringLiteral("SELECT MAX(HORID) FROM HORAS")).toLongLong();
+}
+
+QString texto(vt::db::Recordset& rs, int fila) {
+    QStringList celdas;
+    for (int c = 0; c < rs.fieldCount(); ++c) {
+        const QVariant v = rs.value(fila, c);
+        celdas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+    }
+    return celdas.join(QLatin1Char('|'));
+}
+
+QStringList todas(const QString& sql, const QVariantList& params = {}) {
+    auto c = TDB::connect();
+    auto rs = c->openRecordset(sql, params);
+    QStringList out;
+    for (long i = 0; i < rs->RecordCount(); ++i) out << texto(*rs, int(i));
+    return out;
+}
+
+}  // namespace
+
+void loadFixture() {
+    for (const auto& a : QList<QVariantList>{{kArea, QStringLiteral("Docencia")},
+                                             {kOtraArea, QStringLiteral("Extensión")}})
+        TDB::exec(QStringLiteral("INSERT INTO AREAS (AREID, AREDESCRIPCION) VALUES (?,?)"), a);
+    TDB::exec(QStringLiteral("INSERT INTO INSTITUTOS (INSID, INSDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("I1"), QStringLiteral("Instituto Uno")});
+    TDB::exec(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
+                             "VALUES (?,?,?)"),
+              {QStringLiteral("AC1"), QStringLiteral("Clases"), true});
+    TDB::exec(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
+                             "VALUES (?,?,?)"),
+              {QStringLiteral("AC2"), QStringLiteral("Gestión"), false});
+    TDB::exec(QStringLiteral("INSERT INTO DESTINOS (DESID, DESDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("D1"), QStringLiteral("Alumnos")});
+    TDB::exec(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
+                             "VALUES (?,?,?)"),
+              {QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0});
+    TDB::exec(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
+                             "VALUES (?,?,?)"),
+              {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5});
+    TDB::exec(QStringLiteral("INSERT INTO RUBROS (RUBID, RUBDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("R1"), QStringLiteral("Rubro uno")});
+    TDB::exec(QStringLiteral("INSERT INTO MATERIAS (MATID, MATDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("M1"), QStringLiteral("Matemática")});
+
+    for (const auto& f :
+         QList<QStringList>{{kMarta, QStringLiteral("Marta"), QStringLiteral("Suárez")},
+                            {kPablo, QStringLiteral("Pablo"), QStringLiteral("Núñez")},
+                            {kLucia, QStringLiteral("Lucía"), QStringLiteral("Ferrer")}})
+        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS (FUNCEDULA, FUNNOMBRES, FUNAPELLIDOS, "
+                                 "FUNFACTURADOR) VALUES (?,?,?,?)"),
+                  {f[0], f[1], f[2], false});
+    for (const auto& c : QList<QStringList>{{kMarta, kArea}, {kPablo, kArea}, {kLucia, kOtraArea}})
+        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, AREID, "
+                                 "FUNINSCATEGORIA, FUNINSVALOR_HORA, FUNINSMONEDA, FUNINSINICIO) "
+                                 "VALUES (?,?,?,?,?,?,?)"),
+                  {c[0], QStringLiteral("I1"), c[1], QStringLiteral("G1"), 150.0,
+                   QStringLiteral("Pesos Uruguayos"), QDate(2000, 1, 1)});
+
+    auto bloque = [](const QString& cedula, const QString& area, const QString& act,
+                     const QDate& fecha, double valor, double horas, const QString& cat,
+                     const QString& tip, const QString& moneda, const QVariant& desde,
+                     const QVariant& hasta) {
+        return insertar({cedula, area, act, QStringLiteral("D1"), contrato(cedula, area), fecha,
+                         fecha.weekNumber() - 1, valor, horas, cat, tip, moneda, desde, hasta});
+    };
+    hastaCierre.clear();
+    quedan.clear();
+    const qlonglong docente = bloque(kMarta, kArea, QStringLiteral("AC1"), QDate(2001, 10, 15),
+                                     150.25, 3.5, QStringLiteral("G1"), QStringLiteral("T1"),
+                                     QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(11, 30));
+    TDB::exec(QStringLiteral("INSERT INTO HORAS_RUBROS_MATERIAS (HORID, RUBID, MATID, "
+                             "HORRUBMATTURNO) VALUES (?,?,?,?)"),
+              {docente, QStringLiteral("R1"), QStringLiteral("M1"), QStringLiteral("Mañana")});
+    hastaCierre << docente;
+    hastaCierre << bloque(kMarta, kArea, QStringLiteral("AC2"), kFechaCierre, 12.5, 1.25,
+                          QStringLiteral("G2"), QStringLiteral("T2"), QStringLiteral("Dolares"),
+                          kSinHora, kSinHora);
+    hastaCierre << bloque(kPablo, kArea, QStringLiteral("AC2"), QDate(2001, 9, 30), 99.0, 8.0,
+                          QStringLiteral("G3"), QStringLiteral("T1"),
+                          QStringLiteral("Pesos Uruguayos"), QTime(18, 15), QTime(22, 0));
+    quedan << bloque(kMarta, kArea, QStringLiteral("AC2"), kFechaCierre.addDays(1), 150.0, 2.0,
+                     QStringLiteral("G1"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"),
+                     kSinHora, kSinHora);
+    quedan << bloque(kPablo, kArea, QStringLiteral("AC1"), QDate(2001, 12, 1), 99.0, 4.0,
+                     QStringLiteral("G3"), QStringLiteral("T2"), QStringLiteral("Pesos Uruguayos"),
+                     QTime(9, 0), QTime(13, 0));
+    quedan << bloque(kLucia, kOtraArea, QStringLiteral("AC2"), QDate(2001, 11, 1), 80.0, 6.0,
+                     QStringLiteral("G4"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"),
+                     kSinHora, kSinHora);
+}
+
+QVector<qlonglong> horasHastaCierre() {
+    return hastaCierre;
+}
+QVector<qlonglong> horasQueQuedan() {
+    return quedan;
+}
+
+qlonglong insertHora(const QString& cedula, const QString& area, const QDate& fecha, double valor,
+                     double horas) {
+    return insertar({cedula, area, QStringLiteral("AC2"), QStringLiteral("D1"),
+                     contrato(cedula, area), fecha, fecha.weekNumber() - 1, valor, horas,
+                     QStringLiteral("G1"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"),
+                     kSinHora, kSinHora});
+}
+
+qlonglong insertSolicitud(const Solicitud& s) {
+    TDB::exec(
+        QStringLiteral(
+            "INSERT INTO CIERREMESES (FUNCEDULA, AREID, CIEMESMESCIERRE, CIEMESANIOCIERRE, "
+            "CIEMESFECHAACTUAL, CIEMESFECHACIERRE, CIEMESAPROBADO, CIEMESDESAPROBADO, "
+            "CIEMESCERRADO, CIEMESCOMENTARIOJEFEAREA, CIEMESCOMENTARIOSUPERUSUARIO) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        {s.cedula, s.area, s.mes, s.anio, s.fechaActual, s.fechaCierre,
+         s.aprobado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.aprobado,
+         s.desaprobado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.desaprobado,
+         s.cerrado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.cerrado, s.comentarioJefe,
+         s.comentarioSuper.isNull() ? QVariant(QMetaType::fromType<QString>())
+                                    : QVariant(s.comentarioSuper)});
+    return TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES")).toLongLong();
+}
+
+QStringList filas(const QString& table) {
+    QString clave = QStringLiteral("HORID");
+    if (table == QLatin1String("CIERREMESES")) clave = QStringLiteral("CIEMESID");
+    if (table == QLatin1String("HORAS_RUBROS_MATERIAS"))
+        clave = QStringLiteral("HORID, RUBID, MATID");
+    return todas(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, clave));
+}
+
+QStringList horas(const QString& table, const QVector<qlonglong>& ids) {
+    QStringList out;
+    for (qlonglong id : ids)
+        out << todas(QStringLiteral("SELECT %1 FROM %2 WHERE HORID = ?").arg(kColumnas, table),
+                     {id});
+    return out;
+}
+
+QVector<qlonglong> idsEn(const QString& table) {
+    QVector<qlonglong> ids;
+    auto c = TDB::connect();
+    auto rs = c->openRecordset(QStringLiteral("SELECT HORID FROM %1 ORDER BY HORID").arg(table));
+    for (long i = 0; i < rs->RecordCount(); ++i) ids << rs->value(int(i), 0).toLongLong();
+    return ids;
+}
+
+bool flag(qlonglong cieMesId, const QString& column) {
+    return vt::consoles::flagValue(TDB::scalar(
+        QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(column), {cieMesId}));
+}
+
+}  // namespace vt::test::closing

@@ -1,0 +1,507 @@
+// The area head's tab "Cierre de mes": the request, its saving, the enabling
+// of "Cerrar Mes" and "Exportar", and the closing, through the real consoles.
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "ClosingFixture.h"
+#include "consoles/CierreMesJefeArea.h"
+#include "consoles/CierreMesSuperUsuario.h"
+#include "consoles/ConsoleFixture.h"
+#include "consoles/MonthClosing.h"
+#include "consoles/frmJefeArea.h"
+#include "consoles/frmSuperUsuario.h"
+#include "data/Values.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Format.h"
+#include "platform/forms/MessageBox.h"
+#include "startup/modPrincipal.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::closing;
+using vt::consoles::CierreMesJefeArea;
+using vt::consoles::CierreMesSuperUsuario;
+using vt::consoles::ConsoleBase;
+using vt::forms::Msg::No;
+using vt::forms::Msg::OK;
+using vt::forms::Msg::Yes;
+using vt::test::Boxes;
+using TDB = vt::test::TestDatabase;
+
+namespace {
+
+const QString kNoAprobado =
+    QStringLiteral("El mes debe ser aprobado por el Súper Usuario para poder cerrarse.");
+const QString kNoModificable = QStringLiteral(
+    "La solicitud ya fué aprobada por el Súper Usuario o el mes ya fué cerrado: no se puede "
+    "modificar.");
+const QString kYaCerrado = QStringLiteral("El mes ya fué cerrado por otro usuario.");
+
+// Grid columns of the area head's list.
+constexpr int kColAprobado = 2;
+constexpr int kColCerrado = 6;
+
+CierreMesJefeArea* abrirJefeArea() {
+    vt::test::consoles::logIn(QStringLiteral("marta"), kMarta, kArea, 6);
+    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::JefeArea);
+    return consola ? consola->findChild<CierreMesJefeArea*>() : nullptr;
+}
+
+CierreMesSuperUsuario* abrirSuperUsuario() {
+    vt::test::consoles::logIn(QStringLiteral("super"), kLucia, kArea, 8);
+    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::SuperUsuario);
+    return consola ? consola->findChild<CierreMesSuperUsuario*>() : nullptr;
+}
+
+// The database's tables that a closing may touch, as one comparable value.
+QStringList estado() {
+    QStringList all;
+    for (const QString& t :
+         {QStringLiteral("HORAS"), QStringLiteral("HHORAS"),
+          QStringLiteral("HORAS_RUBROS_MATERIAS"), QStringLiteral("CIERREMESES")})
+        all << t << filas(t);
+    return all;
+}
+
+QString diaMostrado(const QDate& d) {
+    return vt::forms::formatValue(d, vt::data::DisplayFormat::Date);
+}
+
+}  // namespace
+
+class tst_CierreMesJefeArea : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        TDB::reset();
+        loadFixture();
+        Boxes::clear();
+        vt::consoles::ClosingClock::setToday(QDate(2001, 11, 8));
+    }
+    void cleanup() {
+        vt::test::consoles::closeAllWindows();
+        vt::consoles::ClosingClock::setToday({});
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    void disenioInicial() {
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QCOMPARE(t->dtgCierreMeses->Caption(), QStringLiteral("ESTADO DE LOS CIERRES DE MES"));
+        QStringList titulos;
+        for (int c = 0; c < t->dtgCierreMeses->columnCount(); ++c)
+            titulos << t->dtgCierreMeses->Columns(c).caption;
+        QCOMPARE(titulos,
+                 (QStringList{"Fecha Solicitud", "Fecha Cierre", "Aprobado", "Desaprobado",
+                              "Súper Usuario", "Jéfe de área", "Mes Cerrado", "Archivo de Horas"}));
+        QVERIFY(!t->txtMesCierre->isEnabled());
+        QVERIFY(!t->txtAnioCierre->isEnabled());
+        QVERIFY(!t->txtComentariosSuperUsuario->isEnabled());
+        QVERIFY(!t->chkAprobadoSuperUsuario->isEnabled());
+        QVERIFY(!t->chkDesaprobadoSuperUsuario->isEnabled());
+        QVERIFY(!t->chkMesCerrado->isEnabled());
+        QVERIFY(!t->cmdCerrar->isEnabled());
+        QVERIFY(t->cmdExportar->isEnabled());
+        QVERIFY(t->txtUbicacionArchivoHoras->isEnabled());
+        QVERIFY(t->txtComentariosJefeArea->isEnabled());
+        QCOMPARE(t->cmdCerrar->text(), QStringLiteral("Cerrar Mes"));
+        QCOMPARE(t->cmdCerrar->toolTip(),
+                 QStringLiteral("Cierra el mes en curso y pasa los datos al archivo"));
+        QCOMPARE(t->cmdSolicitarCierre->toolTip(),
+                 QStringLiteral("Solicitar el cierre del mes actual al super usuario"));
+        QCOMPARE(t->cmdExportar->toolTip(), QStringLiteral("Exportar a Excel"));
+        // Found by name from the console, as the other tabs and tests find them.
+        auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
+        QCOMPARE(consola->findChild<QPushButton*>(QStringLiteral("cmdCerrar")), t->cmdCerrar);
+        QCOMPARE(consola->sstPrincipal->indexOf(consola->tabCierreMes), 4);
+        QVERIFY(consola->tabCierreMes->isAncestorOf(t));
+    }
+
+    void solicitarYGuardar_data() {
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<QString>("anio");
+        QTest::addColumn<QDate>("fechaCierre");
+        QTest::newRow("valores propuestos") << QString() << QString() << QDate();
+        QTest::newRow("valores cambiados")
+            << QStringLiteral("10") << QStringLiteral("2001") << QDate(2001, 10, 31);
+    }
+    void solicitarYGuardar() {
+        QFETCH(QString, mes);
+        QFETCH(QString, anio);
+        QFETCH(QDate, fechaCierre);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QCOMPARE(t->adcCierreMeses->Recordset().RecordCount(), 0L);
+
+        t->cmdSolicitarCierre->click();
+        QVERIFY(t->txtMesCierre->isEnabled());
+        QVERIFY(t->txtAnioCierre->isEnabled());
+        QVERIFY(t->dtpFechaCierre->isEnabled());
+        QCOMPARE(t->txtMesCierre->text(), QStringLiteral("11"));
+        QCOMPARE(t->txtAnioCierre->text(), QStringLiteral("2001"));
+        QCOMPARE(t->dtpFechaCierre->date(), QDate(2001, 11, 8));
+        QVERIFY(t->cmdCerrar->isEnabled());  // a new request is a real row, not closed
+
+        if (!mes.isEmpty()) {
+            t->txtMesCierre->clear();
+            QTest::keyClicks(t->txtMesCierre, mes);
+            t->txtAnioCierre->clear();
+            QTest::keyClicks(t->txtAnioCierre, anio);
+            t->dtpFechaCierre->setDate(fechaCierre);
+        }
+        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("C:\\cierres\\nov.xls"));
+        t->txtComentariosJefeArea->setPlainText(
+            QStringLiteral("Noviembre completo\nsin novedades"));
+        t->cmdGuardar->click();
+        QVERIFY(Boxes::shown().isEmpty());
+
+        QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 1L);
+        auto rs = TDB::connect()->openRecordset(QStringLiteral("SELECT * FROM CIERREMESES"));
+        QCOMPARE(rs->Fields("CIEMESMESCIERRE").toInt(), mes.isEmpty() ? 11 : mes.toInt());
+        QCOMPARE(rs->Fields("CIEMESANIOCIERRE").toInt(), 2001);
+        QCOMPARE(rs->Fields("CIEMESFECHAACTUAL").toDate(), QDate(2001, 11, 8));
+        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(),
+                 fechaCierre.isValid() ? fechaCierre : QDate(2001, 11, 8));
+        QCOMPARE(rs->Fields("FUNCEDULA").toString(), kMarta);
+        QCOMPARE(rs->Fields("AREID").toString(), kArea);
+        QCOMPARE(rs->Fields("CIEMESARCHIVOHORAS").toString(),
+                 QStringLiteral("C:\\cierres\\nov.xls"));
+        QCOMPARE(rs->Fields("CIEMESCOMENTARIOJEFEAREA").toString(),
+                 QStringLiteral("Noviembre completo\nsin novedades"));
+        for (const char* f : {"CIEMESAPROBADO", "CIEMESDESAPROBADO", "CIEMESCERRADO"})
+            QVERIFY2(rs->Fields(f).isNull(), f);
+        // The saved request stays in the list as it was edited, with its key.
+        QCOMPARE(t->adcCierreMeses->Recordset().Fields(QStringLiteral("CieMesId")),
+                 rs->Fields("CIEMESID"));
+        QCOMPARE(t->dtgCierreMeses->rowCount(), 1);
+        QCOMPARE(t->dtgCierreMeses->cellText(0, 0), diaMostrado(QDate(2001, 11, 8)));
+    }
+
+    void guardarTrasCambio() {
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
+        int fila = -1;
+        for (int r = 0; r < consola->dtgFuncionarios->rowCount(); ++r)
+            if (consola->dtgFuncionarios->cellText(r, 0) == kPablo) fila = r;
+        QVERIFY(fila >= 0);
+        consola->dtgFuncionarios->clickRow(fila);
+        consola->tbrBarraHerramientas->clickButton(QStringLiteral("cambio"));
+        QCOMPARE(vt::startup::CedulaActual, kPablo);
+
+        t->cmdSolicitarCierre->click();
+        t->cmdGuardar->click();
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM CIERREMESES")).toString(),
+                 kPablo);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREID FROM CIERREMESES")).toString(), kArea);
+    }
+
+    // "Guardar" without "Solicitar Cierre" rewrites the selected request, unless
+    // the super user already approved it or the month is closed: then a new
+    // closing date would archive hours that were never approved.
+    void guardarSolicitudExistente_data() {
+        QTest::addColumn<QVariant>("aprobado");
+        QTest::addColumn<QVariant>("desaprobado");
+        QTest::addColumn<QVariant>("cerrado");
+        QTest::addColumn<bool>("aprobarTrasCargar");
+        QTest::addColumn<bool>("seGuarda");
+        const QVariant nulo;
+        QTest::newRow("pendiente") << nulo << nulo << nulo << false << true;
+        QTest::newRow("pendiente con marcas en falso")
+            << QVariant(false) << QVariant(false) << QVariant(false) << false << true;
+        QTest::newRow("desaprobada") << QVariant(false) << QVariant(true) << nulo << false << true;
+        QTest::newRow("aprobada") << QVariant(true) << nulo << nulo << false << false;
+        QTest::newRow("cerrada") << QVariant(true) << nulo << QVariant(true) << false << false;
+        QTest::newRow("aprobada tras cargar la lista") << nulo << nulo << nulo << true << false;
+    }
+    void guardarSolicitudExistente() {
+        QFETCH(QVariant, aprobado);
+        QFETCH(QVariant, desaprobado);
+        QFETCH(QVariant, cerrado);
+        QFETCH(bool, aprobarTrasCargar);
+        QFETCH(bool, seGuarda);
+        Solicitud s;
+        s.cedula = kPablo;
+        s.fechaActual = QDate(2001, 11, 1);
+        s.fechaCierre = QDate(2001, 11, 5);
+        s.aprobado = aprobado;
+        s.desaprobado = desaprobado;
+        s.cerrado = cerrado;
+        const qlonglong id = insertSolicitud(s);
+        vt::consoles::ClosingClock::setToday(QDate(2001, 11, 20));
+
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        if (aprobarTrasCargar)
+            TDB::exec(
+                QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
+                {true, id});
+        const QStringList antes = filas(QStringLiteral("CIERREMESES"));
+
+        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
+        if (!seGuarda) Boxes::answer(OK);
+        t->cmdGuardar->click();
+
+        if (!seGuarda) {
+            QCOMPARE(Boxes::shown().size(), 1);
+            QCOMPARE(Boxes::shown()[0].text, kNoModificable);
+            QCOMPARE(Boxes::shown()[0].style, int(vt::forms::Msg::OKOnly));
+            QCOMPARE(filas(QStringLiteral("CIERREMESES")), antes);
+            return;
+        }
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 1L);
+        auto rs = TDB::connect()->openRecordset(QStringLiteral("SELECT * FROM CIERREMESES"));
+        QCOMPARE(rs->Fields("FUNCEDULA").toString(), kMarta);
+        QCOMPARE(rs->Fields("AREID").toString(), kArea);
+        QCOMPARE(rs->Fields("CIEMESFECHAACTUAL").toDate(), QDate(2001, 11, 20));
+        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(), t->dtpFechaCierre->date());
+        QCOMPARE(rs->Fields("CIEMESARCHIVOHORAS").toString(), QStringLiteral("Z:\\horas.xls"));
+        QCOMPARE(flag(id, QStringLiteral("CIEMESDESAPROBADO")), desaprobado.toBool());
+        QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
+    }
+
+    void listaSoloDelArea() {
+        Solicitud otra;
+        otra.area = kOtraArea;
+        otra.cedula = kLucia;
+        otra.aprobado = true;
+        insertSolicitud(otra);
+        const qlonglong a = insertSolicitud({});
+        Solicitud octubre;
+        octubre.mes = 10;
+        const qlonglong b = insertSolicitud(octubre);
+
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QCOMPARE(vt::test::consoles::columnValues(t->adcCierreMeses, QStringLiteral("CieMesId")),
+                 (QVariantList{a, b}));
+        QCOMPARE(vt::test::consoles::columnValues(t->adcCierreMeses, QStringLiteral("AreId")),
+                 (QVariantList{kArea, kArea}));
+    }
+
+    void cerrarMes_data() {
+        QTest::addColumn<QVariant>("aprobado");
+        QTest::addColumn<QVariant>("desaprobado");
+        QTest::addColumn<bool>("cierra");
+        QTest::newRow("pendiente") << QVariant() << QVariant() << false;
+        QTest::newRow("desaprobada") << QVariant(false) << QVariant(true) << false;
+        QTest::newRow("aprobada") << QVariant(true) << QVariant(false) << true;
+        QTest::newRow("aprobada y desaprobada") << QVariant(true) << QVariant(true) << true;
+    }
+    void cerrarMes() {
+        QFETCH(QVariant, aprobado);
+        QFETCH(QVariant, desaprobado);
+        QFETCH(bool, cierra);
+        Solicitud s;
+        s.aprobado = aprobado;
+        s.desaprobado = desaprobado;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QVERIFY(t->cmdCerrar->isEnabled());
+        const QStringList antes = estado();
+        const QStringList movidas = horas(QStringLiteral("HORAS"), horasHastaCierre());
+        const QStringList detalle = filas(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+
+        Boxes::answer(cierra ? Yes : OK);
+        t->cmdCerrar->click();
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        const auto& caja = Boxes::shown()[0];
+        if (!cierra) {
+            QCOMPARE(caja.text, kNoAprobado);
+            QCOMPARE(caja.title, vt::forms::Application::Title());
+            QCOMPARE(caja.style, int(vt::forms::Msg::OKOnly));
+            QCOMPARE(estado(), antes);
+            return;
+        }
+        QCOMPARE(caja.text, QStringLiteral("Está seguro que desea cerrar el mes 11/2001 ?"));
+        QCOMPARE(caja.title, QStringLiteral("Confirme que desea hacer"));
+        QCOMPARE(caja.style, int(vt::forms::Msg::YesNo));
+
+        // Exactly the area's hours on or before the cut-off moved, each with
+        // every column and its HorId as it was; the rest stayed open.
+        QCOMPARE(idsEn(QStringLiteral("HHORAS")), horasHastaCierre());
+        QCOMPARE(horas(QStringLiteral("HHORAS"), horasHastaCierre()), movidas);
+        QCOMPARE(idsEn(QStringLiteral("HORAS")), horasQueQuedan());
+        QCOMPARE(filas(QStringLiteral("HORAS_RUBROS_MATERIAS")), detalle);
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+        QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), true);
+        QCOMPARE(flag(id, QStringLiteral("CIEMESDESAPROBADO")), desaprobado.toBool());
+
+        QCOMPARE(t->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
+        QVERIFY(t->chkMesCerrado->isChecked());
+        QVERIFY(!t->cmdCerrar->isEnabled());
+        QVERIFY(!t->cmdExportar->isEnabled());
+    }
+
+    void cerrarRespuestaNo() {
+        Solicitud s;
+        s.aprobado = true;
+        insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        const QStringList antes = estado();
+        Boxes::answer(No);
+        t->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(estado(), antes);
+        QVERIFY(t->cmdCerrar->isEnabled());
+    }
+
+    void cerrarSinHorasQueMover() {
+        Solicitud s;
+        s.aprobado = true;
+        s.fechaCierre = QDate(2001, 1, 31);
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        const QStringList abiertas = filas(QStringLiteral("HORAS"));
+        Boxes::answer(Yes);
+        t->cmdCerrar->click();
+        QCOMPARE(filas(QStringLiteral("HORAS")), abiertas);
+        QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+        QVERIFY(!t->cmdCerrar->isEnabled());
+    }
+
+    // Another session closed the request after this list was read: the
+    // closing finds it closed in the database and moves nothing.
+    void cerradaPorOtraSesion() {
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QVERIFY(t->cmdCerrar->isEnabled());
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCERRADO = ? WHERE CIEMESID = ?"),
+                  {true, id});
+        const QStringList antes = estado();
+
+        Boxes::answer(Yes);
+        Boxes::answer(OK);
+        t->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().size(), 2);
+        QCOMPARE(Boxes::shown()[1].text, kYaCerrado);
+        QCOMPARE(estado(), antes);
+        // The list is read again and shows the request closed.
+        QCOMPARE(t->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
+        QVERIFY(!t->cmdCerrar->isEnabled());
+    }
+
+    // The list shows the flags it read; the closing trusts only the database.
+    void desaprobadaTrasCargarLaLista() {
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
+                  {false, id});
+        const QStringList antes = estado();
+        Boxes::answer(Yes);
+        Boxes::answer(OK);
+        t->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().size(), 2);
+        QCOMPARE(Boxes::shown()[1].text, kNoAprobado);
+        QCOMPARE(estado(), antes);
+    }
+
+    void habilitacionPorFila() {
+        Solicitud cerrada;
+        cerrada.mes = 10;
+        cerrada.aprobado = true;
+        cerrada.cerrado = true;
+        insertSolicitud(cerrada);
+        Solicitud abierta;
+        abierta.aprobado = true;
+        abierta.cerrado = false;
+        insertSolicitud(abierta);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        QVERIFY(!t->cmdCerrar->isEnabled());
+        QVERIFY(!t->cmdExportar->isEnabled());
+        t->dtgCierreMeses->clickRow(1);
+        QVERIFY(t->cmdCerrar->isEnabled());
+        QVERIFY(t->cmdExportar->isEnabled());
+        t->dtgCierreMeses->clickRow(0);
+        QVERIFY(!t->cmdCerrar->isEnabled());
+        QVERIFY(!t->cmdExportar->isEnabled());
+        // Past the last row the buttons keep their state.
+        t->adcCierreMeses->Recordset().MoveLast();
+        t->adcCierreMeses->Recordset().MoveNext();
+        QVERIFY(t->cmdCerrar->isEnabled());
+        QVERIFY(t->cmdExportar->isEnabled());
+    }
+
+    // Request, refusal while pending, approval by the super user, the area
+    // head's stale list, and the closing once the list is read again.
+    void flujoCompleto() {
+        auto* jefe = abrirJefeArea();
+        QVERIFY(jefe);
+        jefe->cmdSolicitarCierre->click();
+        jefe->txtComentariosJefeArea->setPlainText(QStringLiteral("Listo para cerrar"));
+        jefe->cmdGuardar->click();
+        const qlonglong id =
+            TDB::scalar(QStringLiteral("SELECT CIEMESID FROM CIERREMESES")).toLongLong();
+
+        Boxes::answer(OK);
+        jefe->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().last().text, kNoAprobado);
+        QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
+
+        auto* super = abrirSuperUsuario();
+        QVERIFY(super);
+        super->dtcAreas->setCurrentIndex(super->dtcAreas->findText(QStringLiteral("Docencia")));
+        QCOMPARE(super->dtgCierreMeses->rowCount(), 1);
+        Boxes::clear();
+        Boxes::answer(Yes);
+        super->chkCierreAutorizado->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(
+            Boxes::shown()[0].text,
+            QStringLiteral("Está seguro de autorizar el cierre de el mes 11/2001 del área A1 ?"));
+        super->cmdGuardar->click();
+        QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(!super->chkCierreAutorizado->isEnabled());
+
+        // The area head's list was read before the approval.
+        jefe = abrirJefeArea();
+        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColAprobado), QStringLiteral("No"));
+        Boxes::clear();
+        Boxes::answer(OK);
+        jefe->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().last().text, kNoAprobado);
+        QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
+        // Nor can the approved request be moved to another closing date.
+        const QStringList aprobada = filas(QStringLiteral("CIERREMESES"));
+        jefe->dtpFechaCierre->setDate(QDate(2001, 11, 30));
+        Boxes::answer(OK);
+        jefe->cmdGuardar->click();
+        QCOMPARE(Boxes::shown().last().text, kNoModificable);
+        QCOMPARE(filas(QStringLiteral("CIERREMESES")), aprobada);
+
+        // Loaded again, the console reads the list again.
+        vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        jefe = abrirJefeArea();
+        QVERIFY(jefe);
+        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColAprobado), QStringLiteral("Si"));
+        Boxes::clear();
+        Boxes::answer(Yes);
+        jefe->cmdCerrar->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(idsEn(QStringLiteral("HHORAS")), horasHastaCierre());
+        QCOMPARE(idsEn(QStringLiteral("HORAS")), horasQueQuedan());
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
+        QVERIFY(!jefe->cmdCerrar->isEnabled());
+        QVERIFY(!jefe->cmdExportar->isEnabled());
+    }
+};
+
+VT_TEST_MAIN(tst_CierreMesJefeArea)
+#include "tst_CierreMesJefeArea.moc"

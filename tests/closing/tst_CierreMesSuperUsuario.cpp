@@ -1,0 +1,295 @@
+// The super user's tab "Cierre de mes": the area, year and month combos, the
+// list with the requester's name, approval, refusal and the locking rule.
+
+#include <QTest>
+
+#include "ClosingFixture.h"
+#include "consoles/CierreMesSuperUsuario.h"
+#include "consoles/ConsoleFixture.h"
+#include "consoles/MonthClosing.h"
+#include "consoles/frmSuperUsuario.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/MessageBox.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::closing;
+using vt::consoles::CierreMesSuperUsuario;
+using vt::consoles::ConsoleBase;
+using vt::forms::Msg::No;
+using vt::forms::Msg::Yes;
+using vt::test::Boxes;
+using TDB = vt::test::TestDatabase;
+
+namespace {
+
+constexpr int kColFuncionario = 2;
+
+CierreMesSuperUsuario* abrir() {
+    vt::test::consoles::logIn(QStringLiteral("super"), kLucia, kOtraArea, 8);
+    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::SuperUsuario);
+    return consola ? consola->findChild<CierreMesSuperUsuario*>() : nullptr;
+}
+
+void elegir(vt::forms::DataCombo* combo, const QString& texto) {
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+}
+
+QStringList columna(const vt::forms::DataGrid* grid, int col) {
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r) out << grid->cellText(r, col);
+    return out;
+}
+
+QStringList items(const vt::forms::DataCombo* combo) {
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+    out.sort();
+    return out;
+}
+
+// Three requests of A1 (November and October 2001, November 2000) and one of A2.
+struct Solicitudes {
+    qlonglong nov2001, oct2001, nov2000, otraArea;
+};
+Solicitudes cargarSolicitudes() {
+    Solicitudes ids{};
+    ids.nov2001 = insertSolicitud({});
+    Solicitud oct;
+    oct.cedula = kPablo;
+    oct.mes = 10;
+    oct.fechaCierre = QDate(2001, 10, 31);
+    ids.oct2001 = insertSolicitud(oct);
+    Solicitud anterior;
+    anterior.anio = 2000;
+    anterior.fechaActual = QDate(2000, 11, 30);
+    anterior.fechaCierre = QDate(2000, 11, 30);
+    ids.nov2000 = insertSolicitud(anterior);
+    Solicitud otra;
+    otra.area = kOtraArea;
+    otra.cedula = kLucia;
+    otra.mes = 9;
+    otra.anio = 2002;
+    ids.otraArea = insertSolicitud(otra);
+    return ids;
+}
+
+}  // namespace
+
+class tst_CierreMesSuperUsuario : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init() {
+        TDB::reset();
+        loadFixture();
+        Boxes::clear();
+    }
+    void cleanup() {
+        vt::test::consoles::closeAllWindows();
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    void listaAntesDeElegirArea() {
+        cargarSolicitudes();
+        auto* t = abrir();
+        QVERIFY(t);
+        QCOMPARE(t->dtgCierreMeses->Caption(),
+                 QStringLiteral("Cierres de mes correspondientes al área seleccionada:"));
+        QStringList titulos;
+        for (int c = 0; c < t->dtgCierreMeses->columnCount(); ++c)
+            titulos << t->dtgCierreMeses->Columns(c).caption;
+        QCOMPARE(titulos,
+                 (QStringList{"Fecha de cierre", "Fecha de envío", "Funcionario", "Cerrado"}));
+        QCOMPARE(t->dtgCierreMeses->rowCount(), 4);
+        QStringList nombres = columna(t->dtgCierreMeses, kColFuncionario);
+        nombres.sort();
+        QCOMPARE(nombres,
+                 (QStringList{"Ferrer,Lucía", "Núñez,Pablo", "Suárez,Marta", "Suárez,Marta"}));
+        QVERIFY(!t->dtcAños->isEnabled());
+        QVERIFY(!t->dtcMeses->isEnabled());
+        QVERIFY(t->dtcAreas->isEnabled());
+        QVERIFY(t->dtcAreas->BoundText().isEmpty());
+        QVERIFY(!t->txtComentarioJefeArea->isEnabled());
+        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
+    }
+
+    void elegirArea() {
+        const Solicitudes ids = cargarSolicitudes();
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        QVERIFY(t->dtcAños->isEnabled());
+        QVERIFY(t->dtcMeses->isEnabled());
+        QCOMPARE(items(t->dtcAños), (QStringList{"2000", "2001"}));
+        QCOMPARE(items(t->dtcMeses), (QStringList{"10", "11"}));
+        QVariantList enLista =
+            vt::test::consoles::columnValues(t->adcCierres, QStringLiteral("CieMesId"));
+        std::sort(enLista.begin(), enLista.end(), [](const QVariant& a, const QVariant& b) {
+            return a.toLongLong() < b.toLongLong();
+        });
+        QCOMPARE(enLista, (QVariantList{ids.nov2001, ids.oct2001, ids.nov2000}));
+        QStringList nombres = columna(t->dtgCierreMeses, kColFuncionario);
+        nombres.sort();
+        QCOMPARE(nombres, (QStringList{"Marta, Suárez", "Marta, Suárez", "Pablo, Núñez"}));
+
+        elegir(t->dtcAreas, QStringLiteral("Extensión"));
+        QCOMPARE(columna(t->dtgCierreMeses, kColFuncionario), QStringList{"Lucía, Ferrer"});
+        QCOMPARE(items(t->dtcAños), QStringList{"2002"});
+    }
+
+    // The list takes month and year together; the month alone re-reads
+    // nothing, and a year without a month keeps the list as it was.
+    void mesYAnio_data() {
+        QTest::addColumn<QString>("mes");
+        QTest::addColumn<QString>("anio");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("mes y luego año") << "11"
+                                         << "2001" << 1;
+        QTest::newRow("mes y año de otra solicitud") << "11"
+                                                     << "2000" << 1;
+        QTest::newRow("mes y año sin solicitudes") << "10"
+                                                   << "2000" << 0;
+        QTest::newRow("solo el mes") << "10" << QString() << 3;
+        QTest::newRow("solo el año") << QString() << "2001" << 3;
+    }
+    void mesYAnio() {
+        QFETCH(QString, mes);
+        QFETCH(QString, anio);
+        QFETCH(int, filas);
+        const Solicitudes ids = cargarSolicitudes();
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        if (!mes.isEmpty()) elegir(t->dtcMeses, mes);
+        QCOMPARE(t->dtgCierreMeses->rowCount(), 3);
+        if (!anio.isEmpty()) elegir(t->dtcAños, anio);
+        QCOMPARE(t->dtgCierreMeses->rowCount(), filas);
+        if (filas == 1) {
+            const auto& rs = t->adcCierres->Recordset();
+            QCOMPARE(rs.Fields(QStringLiteral("CieMesId")).toLongLong(),
+                     anio == QLatin1String("2001") ? ids.nov2001 : ids.nov2000);
+        }
+    }
+
+    void aprobar_data() {
+        QTest::addColumn<QVariant>("aprobadoAntes");
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("sin valor, Sí") << QVariant() << int(Yes);
+        QTest::newRow("sin valor, No") << QVariant() << int(No);
+        QTest::newRow("falso, Sí") << QVariant(false) << int(Yes);
+        QTest::newRow("falso, No") << QVariant(false) << int(No);
+    }
+    void aprobar() {
+        QFETCH(QVariant, aprobadoAntes);
+        QFETCH(int, respuesta);
+        Solicitud s;
+        s.aprobado = aprobadoAntes;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        QVERIFY(t->chkCierreAutorizado->isEnabled());
+
+        Boxes::answer(respuesta);
+        t->chkCierreAutorizado->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(
+            Boxes::shown()[0].text,
+            QStringLiteral("Está seguro de autorizar el cierre de el mes 11/2001 del área A1 ?"));
+        QCOMPARE(Boxes::shown()[0].title, QStringLiteral("Confirme"));
+        QCOMPARE(Boxes::shown()[0].style, int(vt::forms::Msg::YesNo));
+        // Nothing is written until "Guardar".
+        QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), false);
+
+        t->cmdGuardar->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        const bool aprobado = respuesta == Yes;
+        QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), aprobado);
+        QCOMPARE(t->chkCierreAutorizado->isChecked(), aprobado);
+        QCOMPARE(t->chkCierreAutorizado->isEnabled(), !aprobado);
+        QCOMPARE(t->chkCierreNegado->isEnabled(), !aprobado);
+        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
+    }
+
+    // A refusal asks nothing, is stored by "Guardar", and leaves the request
+    // open to a later approval.
+    void desaprobarYLuegoAprobar() {
+        const qlonglong id = insertSolicitud({});
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        t->chkCierreNegado->click();
+        t->txtComentarioSuperUsuario->setPlainText(QStringLiteral("Faltan horas\nde octubre"));
+        t->cmdGuardar->click();
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(flag(id, QStringLiteral("CIEMESDESAPROBADO")));
+        QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES"))
+                     .toString(),
+                 QStringLiteral("Faltan horas\nde octubre"));
+        QVERIFY(t->chkCierreAutorizado->isEnabled());
+
+        Boxes::answer(Yes);
+        t->chkCierreAutorizado->click();
+        t->cmdGuardar->click();
+        QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(flag(id, QStringLiteral("CIEMESDESAPROBADO")));
+    }
+
+    void bloqueoDeLasMarcas() {
+        Solicitud aprobada;
+        aprobada.aprobado = true;
+        aprobada.comentarioJefe = QStringLiteral("Primera");
+        insertSolicitud(aprobada);
+        Solicitud pendiente;
+        pendiente.mes = 10;
+        pendiente.comentarioJefe = QStringLiteral("Segunda");
+        insertSolicitud(pendiente);
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        const int filaAprobada =
+            t->adcCierres->Recordset().Fields(QStringLiteral("CieMesComentarioJefeArea")) ==
+                    QStringLiteral("Primera")
+                ? 0
+                : 1;
+        t->dtgCierreMeses->clickRow(filaAprobada);
+        QVERIFY(t->chkCierreAutorizado->isChecked());
+        QVERIFY(!t->chkCierreAutorizado->isEnabled());
+        QVERIFY(!t->chkCierreNegado->isEnabled());
+        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
+        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Primera"));
+        t->dtgCierreMeses->clickRow(1 - filaAprobada);
+        QVERIFY(t->chkCierreAutorizado->isEnabled());
+        QVERIFY(t->chkCierreNegado->isEnabled());
+        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Segunda"));
+    }
+
+    void guardarReleeLaLista() {
+        cargarSolicitudes();
+        auto* t = abrir();
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        t->dtgCierreMeses->clickRow(2);
+        const qlonglong elegida =
+            t->adcCierres->Recordset().Fields(QStringLiteral("CieMesId")).toLongLong();
+        t->txtComentarioSuperUsuario->setPlainText(QStringLiteral("Visto"));
+        // A request that arrived meanwhile shows in the re-read list.
+        Solicitud nueva;
+        nueva.mes = 12;
+        insertSolicitud(nueva);
+        t->cmdGuardar->click();
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES "
+                                            "WHERE CIEMESID = ?"),
+                             {elegida})
+                     .toString(),
+                 QStringLiteral("Visto"));
+        QCOMPARE(t->dtgCierreMeses->rowCount(), 4);
+        QCOMPARE(t->adcCierres->Recordset().AbsolutePosition(), 1L);
+    }
+};
+
+VT_TEST_MAIN(tst_CierreMesSuperUsuario)
+#include "tst_CierreMesSuperUsuario.moc"

@@ -1,0 +1,565 @@
+// The hours view that the consoles share, the date search and the ordering
+// menus, and the common user's toolbar actions (shared with the area head).
+
+#include <QApplication>
+#include <QLocale>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+
+#include "ConsoleFixture.h"
+#include "capture/frmModificoHoras.h"
+#include "capture/frmRegistroHoras.h"
+#include "consoles/frmJefeArea.h"
+#include "consoles/frmUsuarioComun.h"
+#include "data/HoursQuery.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Screen.h"
+#include "startup/modPrincipal.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::consoles;
+using vt::consoles::ConsoleBase;
+using vt::test::Boxes;
+using vt::test::TestDatabase;
+namespace Msg = vt::forms::Msg;
+using Rol = ConsoleBase::Rol;
+
+Q_DECLARE_METATYPE(ConsoleBase::Rol)
+
+namespace {
+
+const QString kModificar = QStringLiteral("modificar");
+const QString kEliminar = QStringLiteral("eliminar");
+
+QVector<qlonglong> idsOf(const QVector<Bloque>& bloques, bool archived) {
+    QVector<qlonglong> ids;
+    qlonglong next = 9001;
+    for (const Bloque& b : bloques) ids << (archived ? next++ : horIdOf(b.cedula, b.fecha));
+    return ids;
+}
+
+QVector<qlonglong> sortedByDate(QVector<Bloque> bloques, bool archived) {
+    const QVector<qlonglong> ids = idsOf(bloques, archived);
+    QVector<int> order(bloques.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return bloques[a].fecha < bloques[b].fecha; });
+    QVector<qlonglong> result;
+    for (int i : order) result << ids[i];
+    return result;
+}
+
+QVector<qlonglong> sorted(QVector<qlonglong> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool lessThan(const QVariant& a, const QVariant& b) {
+    if (a.metaType().id() == QMetaType::QDate) return a.toDate() < b.toDate();
+    if (a.canConvert<qlonglong>() && a.metaType().id() != QMetaType::QString)
+        return a.toLongLong() < b.toLongLong();
+    return a.toString() < b.toString();
+}
+
+bool isOrdered(const QVariantList& values, bool descending) {
+    for (int i = 1; i < values.size(); ++i) {
+        const bool wrong =
+            descending ? lessThan(values[i - 1], values[i]) : lessThan(values[i], values[i - 1]);
+        if (wrong) return false;
+    }
+    return true;
+}
+
+vt::forms::MousePointer pointer() {
+    return vt::forms::Screen::mousePointer();
+}
+
+}  // namespace
+
+class TestConsoleView : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        vt::forms::Application::setEndHandler([] {});
+    }
+
+    void init() {
+        TestDatabase::reset();
+        loadFixture();
+        Boxes::clear();
+        logIn(QStringLiteral("Ana.Perez"), kAna, QStringLiteral("A1"), 5);
+        vt::forms::Screen::setMousePointer(vt::forms::MousePointer::Default);
+    }
+
+    void cleanup() {
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+        closeAllWindows();
+        vt::db::FaultInjection::disarm();
+    }
+
+    void activationFillsStatusBarAndCurrentMonth_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<qint16>("perfil");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun << qint16(5);
+        QTest::newRow("jefe de area") << Rol::JefeArea << qint16(6);
+        QTest::newRow("super usuario") << Rol::SuperUsuario << qint16(8);
+    }
+    void activationFillsStatusBarAndCurrentMonth() {
+        QFETCH(Rol, rol);
+        QFETCH(qint16, perfil);
+        // Blanks around the staff member and the area: the queries trim them,
+        // the status bar shows the area as it is.
+        logIn(QStringLiteral(" Ana.Perez"), QStringLiteral(" ") + kAna + QStringLiteral("  "),
+              QStringLiteral("A1 "), perfil);
+        ConsoleBase* console = openConsole(rol);
+
+        QCOMPARE(console->windowTitle(), QStringLiteral("Menú Principal"));
+        QCOMPARE(console->sstPrincipal->currentIndex(), 0);
+        QCOMPARE(console->stbPrincipal->panelCount(), 5);
+        QCOMPARE(console->stbPrincipal->panelText(1), QStringLiteral("Usuario:  Ana.Perez"));
+        QCOMPARE(console->stbPrincipal->panelText(2), QStringLiteral("Area: A1 "));
+        QCOMPARE(console->stbPrincipal->panelText(3), QStringLiteral("Tipo: %1").arg(perfil));
+        QVERIFY(!console->stbPrincipal->panelText(4).isEmpty());
+        QVERIFY(!console->stbPrincipal->panelText(5).isEmpty());
+
+        // Every open block of Ana's in date order, the one with the missing
+        // activity code left out, Bruno's not at all.
+        vt::forms::DataGrid* grid = console->dtgMesActual;
+        QCOMPARE(grid->Caption(), QStringLiteral("HORAS TRABAJADAS DURANTE EL MES EN CURSO"));
+        QCOMPARE(horIds(console->adcMesActual), sortedByDate(anaOpenListed(), false));
+        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(grid->cellText(0, 0),
+                 QLocale().toString(QDate(2000, 11, 6), QStringLiteral("dd-MMM-yyyy")));
+        QCOMPARE(grid->cellText(0, 6), QStringLiteral("Clases"));
+        const QStringList captions = {"Fecha",         "Semana",  "Valor",     "Horas",
+                                      "Tipo de Horas", "Destino", "Actividad", "Área"};
+        for (int i = 0; i < captions.size(); ++i) {
+            QCOMPARE(grid->Columns(i).caption, captions[i]);
+            QCOMPARE(console->dtgMiArchivo->Columns(i).caption, captions[i]);
+            QVERIFY(!grid->view()->isColumnHidden(i));
+        }
+        QVERIFY(grid->view()->isColumnHidden(8));
+        QCOMPARE(console->dtgMiArchivo->Caption(),
+                 QStringLiteral("HORAS TRABAJADAS DURANTE MESES ANTERIORES"));
+
+        // The archive query is set, for the trimmed staff member, but not run.
+        QVERIFY(console->adcMiArchivo->RecordSource().contains(QLatin1String("HHORAS")));
+        QCOMPARE(console->adcMiArchivo->parameters(), QVariantList{kAna});
+        QVERIFY(!console->adcMiArchivo->hasRecordset());
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    void archiveRunsEachTimeItsTabIsChosen() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->sstPrincipal->setCurrentIndex(1);
+        QCOMPARE(horIds(console->adcMiArchivo), sortedByDate(anaArchived(), true));
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+        QVERIFY(console->dtgMiArchivo->isVisibleTo(console));
+
+        // Rows written meanwhile: tab 0 runs nothing, tab 1 runs the archive again.
+        insertArchived({kAna, QDate(1999, 5, 5), 17, "AC1", "D1", "T1"}, 8000);
+        insertOpen({kAna, QDate(1999, 5, 6), 17, "AC1", "D1", "T1"});
+        console->sstPrincipal->setCurrentIndex(0);
+        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        console->sstPrincipal->setCurrentIndex(2);
+        console->sstPrincipal->setCurrentIndex(1);
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 4);
+        QCOMPARE(horIds(console->adcMiArchivo).first(), 8000);
+    }
+
+    void staffMemberWithoutHoursGivesEmptyGrids() {
+        logIn(QStringLiteral("diego"), kDiego, QStringLiteral("A1"), 5);
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->sstPrincipal->setCurrentIndex(1);
+        for (vt::forms::DataGrid* grid : {console->dtgMesActual, console->dtgMiArchivo}) {
+            QCOMPARE(grid->rowCount(), 0);
+            QVERIFY(!grid->Caption().isEmpty());
+            QCOMPARE(grid->Columns(0).caption, QStringLiteral("Fecha"));
+        }
+        // No current row: nothing to change or delete.
+        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kModificar));
+        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kEliminar));
+    }
+
+    void comingBackRestoresDefaultQueries() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
+        console->sstPrincipal->setCurrentIndex(2);
+        console->optTipo[1]->setChecked(true);
+        doubleClickDay(console->calendario, QDate(2001, 11, 5));
+        QCOMPARE(console->dtgMesActual->rowCount(), 1);
+
+        // An hours window saves a block and closes.
+        leaveConsole();
+        const qlonglong nuevo = insertOpen({kAna, QDate(2001, 1, 15), 2, "AC2", "D1", "T1"});
+        activate(console);
+
+        const QVector<qlonglong> ids = horIds(console->adcMesActual);
+        QCOMPARE(ids.size(), 5);
+        QVERIFY(ids.contains(nuevo));
+        QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), false));
+        QCOMPARE(console->adcMesActual->RecordSource(),
+                 vt::data::hoursQuery(vt::data::kHorasAbiertas, kAna).sql);
+        QCOMPARE(console->adcMiArchivo->RecordSource(),
+                 vt::data::hoursQuery(vt::data::kHorasArchivadas, kAna).sql);
+        // The archive grid keeps its descending rows until tab 1 is chosen.
+        QVERIFY(isOrdered(columnValues(console->adcMiArchivo, "HORFECHA"), true));
+        console->sstPrincipal->setCurrentIndex(1);
+        QCOMPARE(horIds(console->adcMiArchivo), sortedByDate(anaArchived(), true));
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_des"),
+                 QStringLiteral("Fecha"));
+    }
+
+    void dateSearch_data() {
+        QTest::addColumn<bool>("archivo");
+        QTest::addColumn<bool>("soloFecha");
+        QTest::addColumn<QDate>("dia");
+        QTest::addColumn<bool>("conAplicar");
+        QTest::addColumn<QVector<QDate>>("fechas");
+
+        const QVector<QDate> desde = {QDate(2001, 10, 20), QDate(2001, 11, 5), QDate(2002, 1, 3)};
+        QTest::newRow("mes actual desde, doble clic")
+            << false << false << QDate(2001, 10, 20) << false << desde;
+        QTest::newRow("mes actual desde, Aplicar")
+            << false << false << QDate(2001, 10, 20) << true << desde;
+        QTest::newRow("mes actual solo")
+            << false << true << QDate(2001, 11, 5) << false << QVector<QDate>{QDate(2001, 11, 5)};
+        QTest::newRow("archivo desde") << true << false << QDate(2001, 9, 10) << false
+                                       << QVector<QDate>{QDate(2001, 9, 10), QDate(2001, 9, 11)};
+        QTest::newRow("archivo solo, Aplicar")
+            << true << true << QDate(2001, 9, 11) << true << QVector<QDate>{QDate(2001, 9, 11)};
+        QTest::newRow("mes actual, dia sin horas")
+            << false << true << QDate(2001, 12, 25) << false << QVector<QDate>{};
+        QTest::newRow("archivo, dia sin horas")
+            << true << true << QDate(2001, 12, 25) << true << QVector<QDate>{};
+    }
+    void dateSearch() {
+        QFETCH(bool, archivo);
+        QFETCH(bool, soloFecha);
+        QFETCH(QDate, dia);
+        QFETCH(bool, conAplicar);
+        QFETCH(QVector<QDate>, fechas);
+
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->sstPrincipal->setCurrentIndex(2);
+        const QString otherSource =
+            archivo ? console->adcMesActual->RecordSource() : console->adcMiArchivo->RecordSource();
+        console->optFiltro[archivo ? 1 : 0]->setChecked(true);
+        console->optTipo[soloFecha ? 1 : 0]->setChecked(true);
+        if (conAplicar) {
+            console->calendario->setSelectedDate(dia);
+            QTest::mouseClick(console->cmdAplicarFiltro, Qt::LeftButton);
+        } else {
+            doubleClickDay(console->calendario, dia);
+        }
+
+        QCOMPARE(console->sstPrincipal->currentIndex(), archivo ? 1 : 0);
+        vt::forms::DataControl* control = archivo ? console->adcMiArchivo : console->adcMesActual;
+        vt::forms::DataGrid* grid = archivo ? console->dtgMiArchivo : console->dtgMesActual;
+        QVERIFY(!control->RecordSource().contains(QLatin1String("ORDER BY")));
+        QVector<QDate> shown;
+        for (const QVariant& v : columnValues(control, "HORFECHA")) shown << v.toDate();
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, fechas);
+        QCOMPARE(grid->rowCount(), fechas.size());
+        QCOMPARE(grid->columnCount(), 9);
+        QVERIFY(!grid->Caption().isEmpty());
+        // The other grid keeps its query.
+        QCOMPARE(
+            archivo ? console->adcMesActual->RecordSource() : console->adcMiArchivo->RecordSource(),
+            otherSource);
+    }
+
+    void ordering_data() {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("caption");
+        const QList<QStringList> items = {{"actividad", "ACTDESCRIPCION", "Actividad"},
+                                          {"destino", "DESDESCRIPCION", "Destino"},
+                                          {"fecha", "HORFECHA", "Fecha"},
+                                          {"semana", "HORSEMANA", "Semana"},
+                                          {"tipohora", "TIPDESCRIPCION", "Tipo Hora"}};
+        for (const QString boton : {"ordenar_asc", "ordenar_des"})
+            for (const QStringList& i : items)
+                QTest::newRow(qPrintable(boton + "/" + i[0])) << boton << i[0] << i[1] << i[2];
+    }
+    void ordering() {
+        QFETCH(QString, boton);
+        QFETCH(QString, item);
+        QFETCH(QString, campo);
+        QFETCH(QString, caption);
+        const bool descending = boton == QLatin1String("ordenar_des");
+
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        // A date search in force is dropped by the ordering.
+        console->sstPrincipal->setCurrentIndex(2);
+        console->optTipo[1]->setChecked(true);
+        doubleClickDay(console->calendario, QDate(2001, 11, 5));
+        QCOMPARE(console->dtgMesActual->rowCount(), 1);
+
+        const QString otherCaption = console->tbrBarraHerramientas->buttonCaption(
+            descending ? "ordenar_asc" : "ordenar_des");
+        console->tbrBarraHerramientas->clickMenuItem(boton, item);
+
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(boton), caption);
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(descending ? "ordenar_asc"
+                                                                         : "ordenar_des"),
+                 otherCaption);
+        QCOMPARE(sorted(horIds(console->adcMesActual)), sorted(idsOf(anaOpenListed(), false)));
+        QVERIFY(isOrdered(columnValues(console->adcMesActual, campo), descending));
+        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        // The archive query was ordered and run before its tab was ever opened;
+        // opening it lists the archive in that order.
+        QCOMPARE(sorted(horIds(console->adcMiArchivo)), sorted(idsOf(anaArchived(), true)));
+        QVERIFY(isOrdered(columnValues(console->adcMiArchivo, campo), descending));
+        const QVector<qlonglong> archiveOrder = horIds(console->adcMiArchivo);
+        console->sstPrincipal->setCurrentIndex(1);
+        QCOMPARE(horIds(console->adcMiArchivo), archiveOrder);
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+
+        // Coming back: date order again, the caption stays.
+        leaveConsole();
+        activate(console);
+        QCOMPARE(horIds(console->adcMesActual), sortedByDate(anaOpenListed(), false));
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(boton), caption);
+    }
+
+    void weekOrderingGroupsYears() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->tbrBarraHerramientas->clickMenuItem("ordenar_asc", "semana");
+        const QVariantList weeks = columnValues(console->adcMesActual, "HORSEMANA");
+        QCOMPARE(weeks, (QVariantList{0, 41, 44, 44}));
+        // The two blocks of week 44 are of 2000 and 2001.
+        const QVariantList dates = columnValues(console->adcMesActual, "HORFECHA");
+        QCOMPARE(QSet<int>({dates[2].toDate().year(), dates[3].toDate().year()}),
+                 QSet<int>({2000, 2001}));
+    }
+
+    void facesOfButtonsDoNothing() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        const QString source = console->adcMesActual->RecordSource();
+        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda", "imprimir"})
+            console->tbrBarraHerramientas->clickButton(key);
+        QCOMPARE(console->adcMesActual->RecordSource(), source);
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_asc"),
+                 QStringLiteral("Ascendente"));
+        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_des"),
+                 QStringLiteral("Descendete"));
+        QCOMPARE(QApplication::activeWindow(), console);
+        QVERIFY(Boxes::shown().isEmpty());
+    }
+
+    void enabling_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun;
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+    }
+    void enabling() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
+        vt::db::Recordset& rs = console->adcMesActual->Recordset();
+        auto both = [&](bool enabled) {
+            return tbr->buttonEnabled(kModificar) == enabled &&
+                   tbr->buttonEnabled(kEliminar) == enabled;
+        };
+
+        rs.MoveLast();
+        rs.MoveNext();  // past the last row
+        QVERIFY(both(false));
+        console->dtgMesActual->clickRow(2);
+        QVERIFY(both(true));
+        rs.MoveFirst();  // another row: unchanged
+        QVERIFY(both(true));
+        rs.MovePrevious();  // before the first row
+        QVERIFY(both(false));
+        emit console->dtgMesActual->Click();  // a click with no current row
+        QVERIFY(both(false));
+
+        // Enabled while no row is current: a click disables both only on the
+        // area head's console.
+        tbr->setButtonEnabled(kModificar, true);
+        tbr->setButtonEnabled(kEliminar, true);
+        emit console->dtgMesActual->Click();
+        QVERIFY(both(rol == Rol::UsuarioComun));
+    }
+
+    void eliminarRefusedOnOtherTabs_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("usuario comun, Mi archivo") << Rol::UsuarioComun << 1;
+        QTest::newRow("usuario comun, Búsqueda") << Rol::UsuarioComun << 2;
+        QTest::newRow("jefe de area, Mi archivo") << Rol::JefeArea << 1;
+        QTest::newRow("jefe de area, Funcionarios") << Rol::JefeArea << 3;
+    }
+    void eliminarRefusedOnOtherTabs() {
+        QFETCH(Rol, rol);
+        QFETCH(int, tab);
+        ConsoleBase* console = openConsole(rol);
+        console->dtgMesActual->clickRow(1);
+        console->sstPrincipal->setCurrentIndex(tab);
+        Boxes::answer(Msg::OK);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(Boxes::shown()[0].text,
+                 QStringLiteral("Solo es posible eliminar horas del mes en curso"));
+        QCOMPARE(Boxes::shown()[0].title, vt::forms::Application::Title());
+        QCOMPARE(Boxes::shown()[0].style, Msg::OKOnly);
+        QCOMPARE(TestDatabase::count("HORAS"), 7L);
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS"), 3L);
+    }
+
+    void eliminarAnsweredNoChangesNothing() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
+        console->dtgMesActual->clickRow(1);
+        const QString source = console->adcMesActual->RecordSource();
+        Boxes::answer(Msg::No);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(Boxes::shown()[0].text,
+                 QStringLiteral("Confirma que desea eliminar las horas seleccionadas ?"));
+        QCOMPARE(Boxes::shown()[0].title, QStringLiteral("Atención"));
+        QCOMPARE(Boxes::shown()[0].style, Msg::YesNo);
+        QCOMPARE(TestDatabase::count("HORAS"), 7L);
+        QCOMPARE(console->adcMesActual->RecordSource(), source);
+        QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), true));
+        QCOMPARE(pointer(), vt::forms::MousePointer::Default);
+    }
+
+    void eliminarDeletesCurrentRowAndItsTeachingRow_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun;
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+    }
+    void eliminarDeletesCurrentRowAndItsTeachingRow() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "tipohora");
+        // Row of 2001-11-05 ("Nocturnas", first from Z to A), a teaching block.
+        const qlonglong victim = horIdOf(kAna, QDate(2001, 11, 5));
+        const int row = int(horIds(console->adcMesActual).indexOf(victim));
+        QVERIFY(row >= 0);
+        console->dtgMesActual->clickRow(row);
+        // The pointer is the hourglass while the delete runs.
+        vt::forms::MousePointer during = vt::forms::MousePointer::Default;
+        auto watch = QObject::connect(console->adcMesActual, &vt::forms::DataControl::MoveComplete,
+                                      [&] { during = pointer(); });
+        Boxes::answer(Msg::Yes);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+        QObject::disconnect(watch);
+
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(during, vt::forms::MousePointer::Hourglass);
+        QCOMPARE(pointer(), vt::forms::MousePointer::Default);
+        QCOMPARE(TestDatabase::count("HORAS"), 6L);
+        QCOMPARE(TestDatabase::count("HORAS", "HORID=?", {victim}), 0L);
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS", "HORID=?", {victim}), 0L);
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS"), 2L);
+        // Re-listed in date order, whatever ordering was in force.
+        QVector<Bloque> rest = anaOpenListed();
+        rest.erase(std::remove_if(rest.begin(), rest.end(),
+                                  [](const Bloque& b) { return b.fecha == QDate(2001, 11, 5); }),
+                   rest.end());
+        QCOMPARE(horIds(console->adcMesActual), sortedByDate(rest, false));
+        QCOMPARE(console->dtgMesActual->rowCount(), 3);
+    }
+
+    void eliminarIsAllOrNothing() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        const qlonglong victim = horIdOf(kAna, QDate(2000, 11, 6));
+        console->dtgMesActual->clickRow(0);
+        QCOMPARE(horIds(console->adcMesActual).first(), victim);
+
+        // Fail each statement of the delete in turn: either the block and its
+        // teaching row both stay, or both are gone.
+        bool deleted = false;
+        int failures = 0;
+        for (int n = 1; n <= 30 && !deleted; ++n) {
+            leaveConsole();
+            activate(console);
+            console->dtgMesActual->clickRow(0);
+            Boxes::clear();
+            Boxes::answer(Msg::Yes);
+            Boxes::answer(Msg::OK);
+            vt::db::FaultInjection::failStatement(n);
+            console->tbrBarraHerramientas->clickButton(kEliminar);
+            vt::db::FaultInjection::disarm();
+            const long horas = TestDatabase::count("HORAS", "HORID=?", {victim});
+            const long docentes = TestDatabase::count("HORAS_RUBROS_MATERIAS", "HORID=?", {victim});
+            QCOMPARE(horas, docentes);
+            deleted = horas == 0;
+            if (!deleted) {
+                QCOMPARE(Boxes::shown().size(), 2);
+                ++failures;
+            }
+            QCOMPARE(pointer(), vt::forms::MousePointer::Default);
+        }
+        // The two refreshes, the teaching row's delete and the block's delete.
+        QVERIFY(failures >= 4);
+        QVERIFY(deleted);
+        QCOMPARE(TestDatabase::count("HORAS"), 6L);
+        Boxes::clear();
+    }
+
+    void modificarUsesCurrentMonthRow() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->dtgMesActual->clickRow(1);
+        const qlonglong expected = horIds(console->adcMesActual)[1];
+        console->sstPrincipal->setCurrentIndex(1);
+        console->dtgMiArchivo->clickRow(2);
+        console->tbrBarraHerramientas->clickButton(kModificar);
+
+        QCOMPARE(qlonglong(vt::capture::frmModificoHoras::HorIdActual), expected);
+        auto* window = vt::forms::DefaultInstance<vt::capture::frmModificoHoras>::peek();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(window->parentWidget() == nullptr);
+    }
+
+    void nuevoBringsOpenEntryWindowForward() {
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->tbrBarraHerramientas->clickButton("nuevo");
+        auto* entry = vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek();
+        QVERIFY(entry);
+        QVERIFY(entry->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(entry));
+
+        activate(console);
+        console->tbrBarraHerramientas->clickButton("nuevo");
+        QCOMPARE(vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek(), entry);
+        QVERIFY(QTest::qWaitForWindowActive(entry));
+    }
+
+    void salirEndsProgramWithEntryWindowOpen() {
+        bool ended = false;
+        vt::forms::Application::setEndHandler([&] { ended = true; });
+        QPointer<ConsoleBase> console = openConsole(Rol::UsuarioComun);
+        console->tbrBarraHerramientas->clickButton("nuevo");
+        QPointer<vt::forms::Form> entry =
+            vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek();
+        QVERIFY(entry);
+
+        console->tbrBarraHerramientas->clickButton("salir");
+        vt::forms::Application::setEndHandler([] {});
+        QVERIFY(ended);
+        QVERIFY(vt::forms::Application::endRequested());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!entry);
+        QVERIFY(!console);
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(TestDatabase::count("HORAS"), 7L);
+    }
+};
+
+VT_TEST_MAIN(TestConsoleView)
+#include "tst_ConsoleView.moc"

@@ -1,0 +1,333 @@
+// The frames of the three consoles (tabs, toolbars), and the area head's and
+// super user's staff list with "cambio".
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include "ConsoleFixture.h"
+#include "data/HoursQuery.h"
+#include "platform/db/Recordset.h"
+#include "platform/forms/Application.h"
+#include "startup/modPrincipal.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::consoles;
+using vt::consoles::ConsoleBase;
+using vt::test::Boxes;
+using vt::test::TestDatabase;
+using Rol = ConsoleBase::Rol;
+
+Q_DECLARE_METATYPE(ConsoleBase::Rol)
+
+namespace {
+
+const QString kCambio = QStringLiteral("cambio");
+
+// Keys of the toolbar's buttons from left to right.
+QStringList buttonKeys(vt::forms::Toolbar* toolbar) {
+    QStringList keys;
+    for (QAction* action : toolbar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(action)))
+            keys << button->objectName();
+    return keys;
+}
+
+QStringList menuEntries(vt::forms::Toolbar* toolbar, const QString& key) {
+    QStringList entries;
+    QMenu* menu = toolbar->button(key)->menu();
+    if (!menu) return entries;
+    for (QAction* action : menu->actions()) entries << action->objectName() + "=" + action->text();
+    return entries;
+}
+
+int rowOf(vt::forms::DataControl* control, const QString& cedula, int occurrence) {
+    const QVariantList cedulas = columnValues(control, "FunCedula");
+    for (int row = 0; row < cedulas.size(); ++row)
+        if (cedulas[row].toString() == cedula && occurrence-- == 0) return row;
+    return -1;
+}
+
+}  // namespace
+
+class TestStaffConsoles : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        vt::forms::Application::setEndHandler([] {});
+    }
+
+    void init() {
+        TestDatabase::reset();
+        loadFixture();
+        Boxes::clear();
+        logIn(QStringLiteral("ana"), kAna, QStringLiteral("A1"), 6);
+    }
+
+    void cleanup() {
+        VT_CHECK_NO_UNEXPECTED_BOXES();
+        closeAllWindows();
+    }
+
+    void frame_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::addColumn<QStringList>("botones");
+        QTest::addColumn<QStringList>("imprimir");
+        const QStringList tres = {"Mes en curso", "Mi archivo", "Búsqueda"};
+        const QStringList siete =
+            tres + QStringList{"Funcionarios", "Cierre de mes", "Presupuesto", "Estadísticas"};
+        QTest::newRow("usuario comun")
+            << Rol::UsuarioComun << tres
+            << QStringList{"nuevo",       "modificar",   "eliminar", "imprimir",
+                           "ordenar_asc", "ordenar_des", "ayuda",    "salir"}
+            << QStringList{};
+        QTest::newRow("jefe de area")
+            << Rol::JefeArea << siete
+            << QStringList{"nuevo",       "modificar", "eliminar", "imprimir", "ordenar_asc",
+                           "ordenar_des", "cambio",    "ayuda",    "salir"}
+            << QStringList{"funcionario=El funcionario seleccionado",
+                           "area=Todos los funcionarios del área"};
+        QTest::newRow("super usuario")
+            << Rol::SuperUsuario << siete
+            << QStringList{"imprimir", "estadisticas", "ordenar_asc", "ordenar_des",
+                           "cambio",   "ayuda",        "salir"}
+            << QStringList{"funcionario=El funcionario seleccionado",
+                           "area=Todos los funcionarios del área",
+                           "todo=Todas las horas realizadas en el mes"};
+    }
+    void frame() {
+        QFETCH(Rol, rol);
+        QFETCH(QStringList, tabs);
+        QFETCH(QStringList, botones);
+        QFETCH(QStringList, imprimir);
+        ConsoleBase* console = openConsole(rol);
+        QCOMPARE(console->windowTitle(), QStringLiteral("Menú Principal"));
+        QCOMPARE(console->sstPrincipal->count(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i) QCOMPARE(console->sstPrincipal->tabText(i), tabs[i]);
+        if (tabs.size() == 7)
+            QCOMPARE(console->sstPrincipal->widget(4)->objectName(),
+                     QStringLiteral("tabCierreMes"));
+
+        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
+        QCOMPARE(buttonKeys(tbr), botones);
+        QCOMPARE(menuEntries(tbr, "imprimir"), imprimir);
+        const QStringList orden = {"actividad=Actividad", "destino=Destino", "fecha=Fecha",
+                                   "semana=Semana", "tipohora=Tipo de hora"};
+        QCOMPARE(menuEntries(tbr, "ordenar_asc"), orden);
+        QCOMPARE(menuEntries(tbr, "ordenar_des"), orden);
+        QCOMPARE(tbr->buttonCaption("ordenar_des"), QStringLiteral("Descendete"));
+        QCOMPARE(tbr->button("ordenar_asc")->toolTip(),
+                 QStringLiteral("Orden ascendente por fecha"));
+        QCOMPARE(tbr->button("ordenar_des")->toolTip(),
+                 QStringLiteral("Orden descendente por fecha"));
+        if (botones.contains("nuevo")) {
+            QCOMPARE(tbr->button("nuevo")->toolTip(), QStringLiteral("Nuevo registro de horas"));
+            QCOMPARE(tbr->button("modificar")->toolTip(),
+                     QStringLiteral("Propiedades de registro de horas"));
+        }
+        if (botones.contains("estadisticas"))
+            QCOMPARE(
+                menuEntries(tbr, "estadisticas"),
+                (QStringList{"actividades=Actividades con más horas", "areas=Areas con más horas",
+                             "destinos=Destinos con más horas", "tipos=Tipos de hora"}));
+        for (const QString& key : botones)
+            QCOMPARE(tbr->button(key)->accessibleName(), tbr->buttonCaption(key));
+    }
+
+    void staffList_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QStringList>("cedulas");
+        const QStringList a1 = {kAna, kBruno, kBruno};
+        QTest::newRow("jefe de area") << Rol::JefeArea << QStringLiteral("A1") << a1;
+        QTest::newRow("super usuario, area con blancos")
+            << Rol::SuperUsuario << QStringLiteral(" A1  ") << a1;
+        QTest::newRow("jefe de area, area sin contratos")
+            << Rol::JefeArea << QStringLiteral("A3") << QStringList{};
+        QTest::newRow("super usuario, area sin contratos")
+            << Rol::SuperUsuario << QStringLiteral("A3") << QStringList{};
+    }
+    void staffList() {
+        QFETCH(Rol, rol);
+        QFETCH(QString, area);
+        QFETCH(QStringList, cedulas);
+        logIn(QStringLiteral("ana"), kAna, area, rol == Rol::JefeArea ? 6 : 8);
+        ConsoleBase* console = openConsole(rol);
+
+        // One row per contract of each staff member with a contract in the
+        // area: Bruno's contract in A2 is listed too, Carla (only A2) is not.
+        QStringList shown;
+        for (const QVariant& v : columnValues(console->adcFuncionarios, "FunCedula"))
+            shown << v.toString();
+        shown.sort();
+        QStringList expected = cedulas;
+        expected.sort();
+        QCOMPARE(shown, expected);
+        if (!cedulas.isEmpty()) {
+            QStringList areas;
+            for (const QVariant& v : columnValues(console->adcFuncionarios, "AreId"))
+                areas << v.toString();
+            areas.sort();
+            QCOMPARE(areas, (QStringList{"A1", "A1", "A2"}));
+        }
+        vt::forms::DataGrid* grid = console->dtgFuncionarios;
+        QCOMPARE(grid->Caption(), QStringLiteral("LISTA DE FUNCIONARIOS"));
+        QCOMPARE(grid->rowCount(), cedulas.size());
+        QCOMPARE(grid->Columns(0).caption, QStringLiteral("Cédula"));
+        QCOMPARE(grid->Columns(1).caption, QStringLiteral("Nombres"));
+        QCOMPARE(grid->Columns(2).caption, QStringLiteral("Apellidos"));
+        // Nobody to switch to before a row is chosen.
+        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
+    }
+
+    void staffListIsReadAgainOnActivation() {
+        ConsoleBase* console = openConsole(Rol::SuperUsuario);
+        QCOMPARE(console->dtgFuncionarios->rowCount(), 3);
+        TestDatabase::exec(QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, "
+                                          "AREID) VALUES (?,?,?)"),
+                           {kCarla, QStringLiteral("I1"), QStringLiteral("A1")});
+        leaveConsole();
+        activate(console);
+        // Carla's two contracts, the new one in A1 and the old one in A2.
+        QCOMPARE(console->dtgFuncionarios->rowCount(), 5);
+    }
+
+    void cambio_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<int>("occurrence");
+        QTest::newRow("jefe de area, primer contrato") << Rol::JefeArea << 0;
+        QTest::newRow("jefe de area, segundo contrato") << Rol::JefeArea << 1;
+        QTest::newRow("super usuario, primer contrato") << Rol::SuperUsuario << 0;
+        QTest::newRow("super usuario, segundo contrato") << Rol::SuperUsuario << 1;
+    }
+    void cambio() {
+        QFETCH(Rol, rol);
+        QFETCH(int, occurrence);
+        logIn(QStringLiteral("Ana"), kAna, QStringLiteral("A1 "), rol == Rol::JefeArea ? 6 : 8);
+        ConsoleBase* console = openConsole(rol);
+        console->sstPrincipal->setCurrentIndex(1);  // Ana's archive is shown
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+        const QStringList panels = {console->stbPrincipal->panelText(1),
+                                    console->stbPrincipal->panelText(2),
+                                    console->stbPrincipal->panelText(3)};
+
+        console->sstPrincipal->setCurrentIndex(3);
+        const int row = rowOf(console->adcFuncionarios, kBruno, occurrence);
+        QVERIFY(row >= 0);
+        console->dtgFuncionarios->clickRow(row);
+        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        console->tbrBarraHerramientas->clickButton(kCambio);
+
+        QCOMPARE(vt::startup::CedulaActual, kBruno);
+        QCOMPARE(vt::startup::AreaActual, QStringLiteral("A1 "));
+        // The current month is Bruno's at once.
+        QCOMPARE(horIds(console->adcMesActual),
+                 (QVector<qlonglong>{horIdOf(kBruno, QDate(2001, 10, 21)),
+                                     horIdOf(kBruno, QDate(2001, 11, 5))}));
+        QCOMPARE(console->dtgMesActual->rowCount(), 2);
+        // The archive query is Bruno's, but the grid shows Ana's until tab 1.
+        QCOMPARE(console->adcMiArchivo->parameters(), QVariantList{kBruno});
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+        QCOMPARE(console->stbPrincipal->panelText(1), panels[0]);
+        QCOMPARE(console->stbPrincipal->panelText(2), panels[1]);
+        QCOMPARE(console->stbPrincipal->panelText(3), panels[2]);
+        console->sstPrincipal->setCurrentIndex(1);
+        QCOMPARE(horIds(console->adcMiArchivo), QVector<qlonglong>{9101});
+        QCOMPARE(console->dtgMiArchivo->rowCount(), 1);
+
+        // Later activations work on the new staff member.
+        leaveConsole();
+        activate(console);
+        QCOMPARE(console->dtgMesActual->rowCount(), 2);
+        QCOMPARE(console->stbPrincipal->panelText(1), panels[0]);
+    }
+
+    void cambioClickRule_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+        QTest::newRow("super usuario") << Rol::SuperUsuario;
+    }
+    void cambioClickRule() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        console->sstPrincipal->setCurrentIndex(3);
+        console->dtgFuncionarios->clickRow(0);
+        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        vt::db::Recordset& rs = console->adcFuncionarios->Recordset();
+        rs.MoveLast();
+        rs.MoveNext();
+        emit console->dtgFuncionarios->Click();  // a click where there is no current row
+        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        rs.MoveFirst();
+        rs.MovePrevious();
+        console->tbrBarraHerramientas->setButtonEnabled(kCambio, true);
+        emit console->dtgFuncionarios->Click();
+        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
+    }
+
+    void cambioWithEmptyStaffListDoesNothing() {
+        logIn(QStringLiteral("ana"), kAna, QStringLiteral("A3"), 6);
+        ConsoleBase* console = openConsole(Rol::JefeArea);
+        console->tbrBarraHerramientas->setButtonEnabled(kCambio, true);
+        console->tbrBarraHerramientas->clickButton(kCambio);
+        QCOMPARE(vt::startup::CedulaActual, kAna);
+        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        QVERIFY(Boxes::shown().isEmpty());
+    }
+
+    void superUserGridChangesNoButton() {
+        logIn(QStringLiteral("super"), kAna, QStringLiteral("A1"), 8);
+        ConsoleBase* console = openConsole(Rol::SuperUsuario);
+        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
+        QVERIFY(!tbr->button("nuevo") && !tbr->button("modificar") && !tbr->button("eliminar"));
+        QMap<QString, bool> before;
+        for (const QString& key : buttonKeys(tbr)) before[key] = tbr->buttonEnabled(key);
+        console->dtgMesActual->clickRow(1);
+        vt::db::Recordset& rs = console->adcMesActual->Recordset();
+        rs.MoveLast();
+        rs.MoveNext();
+        emit console->dtgMesActual->Click();
+        for (const QString& key : buttonKeys(tbr)) QCOMPARE(tbr->buttonEnabled(key), before[key]);
+        // Faces of the drop-down buttons act on nothing.
+        for (const QString key : {"imprimir", "estadisticas", "ayuda"}) tbr->clickButton(key);
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(QApplication::activeWindow(), console);
+    }
+
+    void everyMenuItemRerunsBothGrids_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("jefe de area, imprimir funcionario")
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("funcionario");
+        QTest::newRow("jefe de area, imprimir area")
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("area");
+        QTest::newRow("super usuario, imprimir todo")
+            << Rol::SuperUsuario << QStringLiteral("imprimir") << QStringLiteral("todo");
+        QTest::newRow("super usuario, estadisticas")
+            << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos");
+        QTest::newRow("super usuario, ordenar")
+            << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha");
+    }
+    void everyMenuItemRerunsBothGrids() {
+        QFETCH(Rol, rol);
+        QFETCH(QString, boton);
+        QFETCH(QString, item);
+        ConsoleBase* console = openConsole(rol);
+        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        insertOpen({kAna, QDate(2001, 12, 1), 47, "AC1", "D1", "T1"});
+        insertArchived({kAna, QDate(2001, 7, 1), 25, "AC1", "D1", "T1"}, 8000);
+
+        console->tbrBarraHerramientas->clickMenuItem(boton, item);
+        QCOMPARE(console->dtgMesActual->rowCount(), 5);
+        QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
+        QCOMPARE(QApplication::activeWindow(), console);
+        QVERIFY(Boxes::shown().isEmpty());
+    }
+};
+
+VT_TEST_MAIN(TestStaffConsoles)
+#include "tst_StaffConsoles.moc"
