@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
+#include "data/HoursQuery.h"
 #include "data/Values.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Format.h"
@@ -72,6 +73,16 @@ DataCombo* dataCombo(QWidget* page, const QString& name, DataControl* rowSource,
     return combo;
 }
 
+// A button with a picture; its caption is also its accessible name.
+QPushButton* button(QWidget* page, const QString& name, QStyle::StandardPixmap picture,
+                    const QString& caption, const QString& toolTip) {
+    auto* pushButton = new QPushButton(page->style()->standardIcon(picture), caption, page);
+    pushButton->setObjectName(name);
+    pushButton->setToolTip(toolTip);
+    pushButton->setAccessibleName(caption);
+    return pushButton;
+}
+
 QComboBox* pickList(QWidget* page, const QString& name, const QStringList& items) {
     auto* combo = new QComboBox(page);
     combo->setObjectName(name);
@@ -90,16 +101,6 @@ bool isTrue(const QVariant& value) {
 // null one, so that it is stored as such) when nothing is chosen.
 QString chosenText(const QComboBox* list) {
     return list->currentIndex() >= 0 ? list->currentText() : QStringLiteral("");
-}
-
-// Keys typed with blanks around them reach the entry window's activities
-// query without those blanks.
-QString withoutBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
 }
 
 // The value of a column in the row of the entry chosen in a data combo.
@@ -288,17 +289,12 @@ void HorasWindowBase::buildHorasTab(QWidget* page) {
     place(txtCategoria, kLeftField, top, 600);
 
     top += 720;
-    cmdGuardar = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                 QStringLiteral("Guardar"), page);
-    cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
-    cmdGuardar->setToolTip(QStringLiteral("Guarda los cambios"));
-    cmdGuardar->setAccessibleName(QStringLiteral("Guardar"));
+    cmdGuardar = button(page, QStringLiteral("cmdGuardar"), QStyle::SP_DialogSaveButton,
+                        QStringLiteral("Guardar"), QStringLiteral("Guarda los cambios"));
     place(cmdGuardar, 5040, top, 1800, 495);
-    cmdCerrar = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                QStringLiteral("Cerrar"), page);
-    cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));
-    cmdCerrar->setToolTip(QStringLiteral("Cerrar la ventana de registro de horas"));
-    cmdCerrar->setAccessibleName(QStringLiteral("Cerrar"));
+    cmdCerrar =
+        button(page, QStringLiteral("cmdCerrar"), QStyle::SP_DialogCloseButton,
+               QStringLiteral("Cerrar"), QStringLiteral("Cerrar la ventana de registro de horas"));
     place(cmdCerrar, 7080, top, 1800, 495);
 }
 
@@ -329,46 +325,44 @@ void HorasWindowBase::buildContratoTab(QWidget* page) {
     labelFor(page, QStringLiteral("Fin:"), dtpFechas[2], kRightLabel, top);
     place(dtpFechas[2], kRightField, top, 1500);
 
-    auto shown = [this, page](const QString& name, const QString& field) {
-        BoundTextBox* box = textBox(page, name);
-        box->bind(adcContratos, field);
-        box->setEnabled(false);
-        return box;
+    // The contract's and its staff member's columns, two to a row, shown only.
+    struct Shown {
+        BoundTextBox*& box;
+        const char* name;
+        const char* field;
+        QString label;
     };
-    auto pair = [&](BoundTextBox* left, const QString& leftText, BoundTextBox* right,
-                    const QString& rightText) {
-        labelFor(page, leftText, left, kLeftLabel, top);
-        place(left, kLeftField, top, kFieldWidth);
-        if (right) {
-            labelFor(page, rightText, right, kRightLabel, top);
-            place(right, kRightField, top, kFieldWidth);
+    auto shownRows = [&](std::initializer_list<Shown> fields) {
+        bool left = true;
+        for (const Shown& shown : fields) {
+            shown.box = textBox(page, QLatin1String(shown.name));
+            shown.box->bind(adcContratos, QLatin1String(shown.field));
+            shown.box->setEnabled(false);
+            labelFor(page, shown.label, shown.box, left ? kLeftLabel : kRightLabel, top);
+            place(shown.box, left ? kLeftField : kRightField, top, kFieldWidth);
+            if (!left) top += 480;
+            left = !left;
         }
-        top += 480;
+        if (!left) top += 480;
     };
 
     top += 480;
-    txtContratoInstituto =
-        shown(QStringLiteral("txtContratoInstituto"), QStringLiteral("InsDescripcion"));
-    txtContratoArea = shown(QStringLiteral("txtContratoArea"), QStringLiteral("AreDescripcion"));
-    pair(txtContratoInstituto, QStringLiteral("Instituto:"), txtContratoArea,
-         QStringLiteral("Area:"));
-    txtContratoValorHora =
-        shown(QStringLiteral("txtContratoValorHora"), QStringLiteral("FunInsValor_Hora"));
-    txtContratoMoneda = shown(QStringLiteral("txtContratoMoneda"), QStringLiteral("FunInsMoneda"));
-    pair(txtContratoValorHora, QStringLiteral("Valor hora:"), txtContratoMoneda,
-         QStringLiteral("Moneda:"));
-    txtContratoHorasSemanales =
-        shown(QStringLiteral("txtContratoHorasSemanales"), QStringLiteral("FunInsHoras_Semanales"));
-    txtContratoCategoria =
-        shown(QStringLiteral("txtContratoCategoria"), QStringLiteral("FunInsCategoria"));
-    pair(txtContratoHorasSemanales, QStringLiteral("Horas semanales:"), txtContratoCategoria,
-         QStringLiteral("Categoría:"));
-    txtContratoHoraEntrada =
-        shown(QStringLiteral("txtContratoHoraEntrada"), QStringLiteral("FunInsHorarioEntrada"));
-    txtContratoHoraSalida =
-        shown(QStringLiteral("txtContratoHoraSalida"), QStringLiteral("FunInsHorarioSalida"));
-    pair(txtContratoHoraEntrada, QStringLiteral("H.entrada:"), txtContratoHoraSalida,
-         QStringLiteral("H.salida:"));
+    shownRows({
+        {txtContratoInstituto, "txtContratoInstituto", "InsDescripcion",
+         QStringLiteral("Instituto:")},
+        {txtContratoArea, "txtContratoArea", "AreDescripcion", QStringLiteral("Area:")},
+        {txtContratoValorHora, "txtContratoValorHora", "FunInsValor_Hora",
+         QStringLiteral("Valor hora:")},
+        {txtContratoMoneda, "txtContratoMoneda", "FunInsMoneda", QStringLiteral("Moneda:")},
+        {txtContratoHorasSemanales, "txtContratoHorasSemanales", "FunInsHoras_Semanales",
+         QStringLiteral("Horas semanales:")},
+        {txtContratoCategoria, "txtContratoCategoria", "FunInsCategoria",
+         QStringLiteral("Categoría:")},
+        {txtContratoHoraEntrada, "txtContratoHoraEntrada", "FunInsHorarioEntrada",
+         QStringLiteral("H.entrada:")},
+        {txtContratoHoraSalida, "txtContratoHoraSalida", "FunInsHorarioSalida",
+         QStringLiteral("H.salida:")},
+    });
 
     chkFacturador = new BoundCheckBox(QStringLiteral("Factura las horas"), page);
     chkFacturador->setObjectName(QStringLiteral("chkFacturador"));
@@ -377,14 +371,13 @@ void HorasWindowBase::buildContratoTab(QWidget* page) {
     place(chkFacturador, kLeftLabel, top, 3000);
     top += 480;
 
-    txtCedula = shown(QStringLiteral("txtCedula"), QStringLiteral("FunCedula"));
-    txtNombres = shown(QStringLiteral("txtNombres"), QStringLiteral("FunNombres"));
-    pair(txtCedula, QStringLiteral("Cedula:"), txtNombres, QStringLiteral("Nombres:"));
-    txtApellidos = shown(QStringLiteral("txtApellidos"), QStringLiteral("FunApellidos"));
-    txtDireccion = shown(QStringLiteral("txtDireccion"), QStringLiteral("FunDireccion"));
-    pair(txtApellidos, QStringLiteral("Apellidos:"), txtDireccion, QStringLiteral("Dirección:"));
-    txtTelefonos = shown(QStringLiteral("txtTelefonos"), QStringLiteral("FunTelefonos"));
-    pair(txtTelefonos, QStringLiteral("Telefonos:"), nullptr, QString());
+    shownRows({
+        {txtCedula, "txtCedula", "FunCedula", QStringLiteral("Cedula:")},
+        {txtNombres, "txtNombres", "FunNombres", QStringLiteral("Nombres:")},
+        {txtApellidos, "txtApellidos", "FunApellidos", QStringLiteral("Apellidos:")},
+        {txtDireccion, "txtDireccion", "FunDireccion", QStringLiteral("Dirección:")},
+        {txtTelefonos, "txtTelefonos", "FunTelefonos", QStringLiteral("Telefonos:")},
+    });
 }
 
 void HorasWindowBase::connectHandlers() {
@@ -426,7 +419,8 @@ void HorasWindowBase::shareSaveConnection() {
 }
 
 QString HorasWindowBase::activitiesAreaKey() const {
-    return withoutBlanks(dtcAreas->BoundText());
+    // The entry window looks the area up without the blanks around its key.
+    return vt::data::trimBlanks(dtcAreas->BoundText());
 }
 
 QString HorasWindowBase::budgetLinesActivityKey() const {

@@ -16,11 +16,18 @@ void frmRegistroHoras::Form_Load() {
     openDesignQueries();
     loadContracts();
 
-    adcHoras->Refresh();
     adcHorasRubrosMaterias->Refresh();
-    vt::db::Recordset& block = adcHoras->Recordset();
-    block.AddNew();
-    block.setField(QStringLiteral("FunCedula"), vt::startup::CedulaActual);
+    {
+        // The window only adds a block. Its bound controls must never see a
+        // stored one: its area and activity would run their change handlers
+        // as if the user had chosen them, and reading it would fetch the
+        // whole open period. They start empty, as the new row is.
+        const QSignalBlocker quiet(adcHoras);
+        adcHoras->Refresh();
+        vt::db::Recordset& block = adcHoras->Recordset();
+        block.AddNew();
+        block.setField(QStringLiteral("FunCedula"), vt::startup::CedulaActual);
+    }
 
     // Rate and category start as the first contract's.
     txtValorHora->setText(vt::forms::formatValue(

@@ -27,57 +27,32 @@ const QString kNoModificable = QStringLiteral(
     "La solicitud ya fué aprobada por el Súper Usuario o el mes ya fué cerrado: no se puede "
     "modificar.");
 
-QPushButton* boton(QWidget* parent, const QString& name, const QString& caption,
-                   const QString& toolTip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    if (!toolTip.isEmpty()) b->setToolTip(toolTip);
-    return b;
-}
-
-QLabel* etiqueta(QWidget* parent, const QString& caption, QWidget* buddy) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 }  // namespace
 
-CierreMesJefeArea::CierreMesJefeArea(QWidget* parent) : QWidget(parent) {
+CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
+    : CierreMesBase(QStringLiteral("CierreMesJefeArea"), parent) {
     using namespace vt::forms;
-    setObjectName(QStringLiteral("CierreMesJefeArea"));
 
-    adcCierreMeses = new DataControl(this, QStringLiteral("adcCierreMeses"));
-    adcCierreMeses->ConnectionString = QStringLiteral("DSN=RRHHODBC");
-    adcCierreMeses->setUpdateTable(QStringLiteral("CIERREMESES"), {QStringLiteral("CieMesId")});
-
-    dtgCierreMeses = new DataGrid(this);
-    dtgCierreMeses->setObjectName(QStringLiteral("dtgCierreMeses"));
-    dtgCierreMeses->setCaption(QStringLiteral("ESTADO DE LOS CIERRES DE MES"));
+    adcCierreMeses = crearLista(QStringLiteral("adcCierreMeses"));
     const QString fecha = vt::data::DisplayFormat::Date;
     const QString flag = vt::forms::FlagFormat;
-    dtgCierreMeses->setColumns({
-        {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha Solicitud"), fecha},
-        {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha Cierre"), fecha},
-        {QStringLiteral("CieMesAprobado"), QStringLiteral("Aprobado"), flag},
-        {QStringLiteral("CieMesDesaprobado"), QStringLiteral("Desaprobado"), flag},
-        {QStringLiteral("CieMesComentarioSuperUsuario"), QStringLiteral("Súper Usuario"), {}},
-        {QStringLiteral("CieMesComentarioJefeArea"), QStringLiteral("Jéfe de área"), {}},
-        {QStringLiteral("CieMesCerrado"), QStringLiteral("Mes Cerrado"), flag},
-        {QStringLiteral("CieMesArchivoHoras"), QStringLiteral("Archivo de Horas"), {}},
-    });
-    dtgCierreMeses->setDataSource(adcCierreMeses);
+    dtgCierreMeses = crearGrilla(
+        QStringLiteral("ESTADO DE LOS CIERRES DE MES"),
+        {
+            {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha Solicitud"), fecha},
+            {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha Cierre"), fecha},
+            {QStringLiteral("CieMesAprobado"), QStringLiteral("Aprobado"), flag},
+            {QStringLiteral("CieMesDesaprobado"), QStringLiteral("Desaprobado"), flag},
+            {QStringLiteral("CieMesComentarioSuperUsuario"), QStringLiteral("Súper Usuario"), {}},
+            {QStringLiteral("CieMesComentarioJefeArea"), QStringLiteral("Jéfe de área"), {}},
+            {QStringLiteral("CieMesCerrado"), QStringLiteral("Mes Cerrado"), flag},
+            {QStringLiteral("CieMesArchivoHoras"), QStringLiteral("Archivo de Horas"), {}},
+        });
 
-    txtMesCierre = new BoundTextBox(this);
-    txtMesCierre->setObjectName(QStringLiteral("txtMesCierre"));
-    txtMesCierre->bind(adcCierreMeses, QStringLiteral("CieMesMesCierre"));
-    txtMesCierre->setEnabled(false);
-
-    txtAnioCierre = new BoundTextBox(this);
-    txtAnioCierre->setObjectName(QStringLiteral("txtAnioCierre"));
-    txtAnioCierre->bind(adcCierreMeses, QStringLiteral("CieMesAnioCierre"));
-    txtAnioCierre->setEnabled(false);
+    txtMesCierre = ligar(new BoundTextBox(this), QStringLiteral("txtMesCierre"),
+                         QStringLiteral("CieMesMesCierre"), false);
+    txtAnioCierre = ligar(new BoundTextBox(this), QStringLiteral("txtAnioCierre"),
+                          QStringLiteral("CieMesAnioCierre"), false);
 
     // Enabled by "Solicitar Cierre", like the month and the year: before a
     // request is started there is no closing date to choose.
@@ -87,65 +62,52 @@ CierreMesJefeArea::CierreMesJefeArea(QWidget* parent) : QWidget(parent) {
     dtpFechaCierre->setCalendarPopup(true);
     dtpFechaCierre->setEnabled(false);
 
-    txtUbicacionArchivoHoras = new BoundTextBox(this);
-    txtUbicacionArchivoHoras->setObjectName(QStringLiteral("txtUbicacionArchivoHoras"));
-    txtUbicacionArchivoHoras->bind(adcCierreMeses, QStringLiteral("CieMesArchivoHoras"));
-
-    txtComentariosJefeArea = new BoundMultiLineTextBox(this);
-    txtComentariosJefeArea->setObjectName(QStringLiteral("txtComentariosJefeArea"));
-    txtComentariosJefeArea->bind(adcCierreMeses, QStringLiteral("CieMesComentarioJefeArea"));
-
-    txtComentariosSuperUsuario = new BoundMultiLineTextBox(this);
-    txtComentariosSuperUsuario->setObjectName(QStringLiteral("txtComentariosSuperUsuario"));
-    txtComentariosSuperUsuario->bind(adcCierreMeses,
-                                     QStringLiteral("CieMesComentarioSuperUsuario"));
-    txtComentariosSuperUsuario->setEnabled(false);
-
+    txtUbicacionArchivoHoras =
+        ligar(new BoundTextBox(this), QStringLiteral("txtUbicacionArchivoHoras"),
+              QStringLiteral("CieMesArchivoHoras"));
+    txtComentariosJefeArea =
+        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentariosJefeArea"),
+              QStringLiteral("CieMesComentarioJefeArea"));
+    txtComentariosSuperUsuario =
+        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentariosSuperUsuario"),
+              QStringLiteral("CieMesComentarioSuperUsuario"), false);
     chkAprobadoSuperUsuario =
-        new BoundCheckBox(QStringLiteral("Fué aprobado por el Súper Usuario"), this);
-    chkAprobadoSuperUsuario->setObjectName(QStringLiteral("chkAprobadoSuperUsuario"));
-    chkAprobadoSuperUsuario->bind(adcCierreMeses, QStringLiteral("CieMesAprobado"));
-    chkAprobadoSuperUsuario->setEnabled(false);
-
-    chkDesaprobadoSuperUsuario =
-        new BoundCheckBox(QStringLiteral("Fué desaprobado por el Súper Usuario"), this);
-    chkDesaprobadoSuperUsuario->setObjectName(QStringLiteral("chkDesaprobadoSuperUsuario"));
-    chkDesaprobadoSuperUsuario->bind(adcCierreMeses, QStringLiteral("CieMesDesaprobado"));
-    chkDesaprobadoSuperUsuario->setEnabled(false);
-
+        ligar(new BoundCheckBox(QStringLiteral("Fué aprobado por el Súper Usuario"), this),
+              QStringLiteral("chkAprobadoSuperUsuario"), QStringLiteral("CieMesAprobado"), false);
+    chkDesaprobadoSuperUsuario = ligar(
+        new BoundCheckBox(QStringLiteral("Fué desaprobado por el Súper Usuario"), this),
+        QStringLiteral("chkDesaprobadoSuperUsuario"), QStringLiteral("CieMesDesaprobado"), false);
     chkMesCerrado =
-        new BoundCheckBox(QStringLiteral("El mes ya fué cerrado satisfactoriamente"), this);
-    chkMesCerrado->setObjectName(QStringLiteral("chkMesCerrado"));
-    chkMesCerrado->bind(adcCierreMeses, QStringLiteral("CieMesCerrado"));
-    chkMesCerrado->setEnabled(false);
+        ligar(new BoundCheckBox(QStringLiteral("El mes ya fué cerrado satisfactoriamente"), this),
+              QStringLiteral("chkMesCerrado"), QStringLiteral("CieMesCerrado"), false);
 
     cmdSolicitarCierre =
-        boton(this, QStringLiteral("cmdSolicitarCierre"), QStringLiteral("Solicitar Cierre"),
-              QStringLiteral("Solicitar el cierre del mes actual al super usuario"));
-    cmdGuardar = boton(this, QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"));
-    cmdCerrar = boton(this, QStringLiteral("cmdCerrar"), QStringLiteral("Cerrar Mes"),
-                      QStringLiteral("Cierra el mes en curso y pasa los datos al archivo"));
+        crearBoton(QStringLiteral("cmdSolicitarCierre"), QStringLiteral("Solicitar Cierre"),
+                   QStringLiteral("Solicitar el cierre del mes actual al super usuario"));
+    cmdGuardar = crearBoton(QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"));
+    cmdCerrar = crearBoton(QStringLiteral("cmdCerrar"), QStringLiteral("Cerrar Mes"),
+                           QStringLiteral("Cierra el mes en curso y pasa los datos al archivo"));
     cmdCerrar->setEnabled(false);
-    cmdExportar = boton(this, QStringLiteral("cmdExportar"), QStringLiteral("Exportar"),
-                        QStringLiteral("Exportar a Excel"));
+    cmdExportar = crearBoton(QStringLiteral("cmdExportar"), QStringLiteral("Exportar"),
+                             QStringLiteral("Exportar a Excel"));
 
     auto* campos = new QGridLayout;
-    campos->addWidget(etiqueta(this, QStringLiteral("Mes:"), txtMesCierre), 0, 0);
+    campos->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre), 0, 0);
     campos->addWidget(txtMesCierre, 0, 1);
-    campos->addWidget(etiqueta(this, QStringLiteral("Año:"), txtAnioCierre), 0, 2);
+    campos->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre), 0, 2);
     campos->addWidget(txtAnioCierre, 0, 3);
-    campos->addWidget(etiqueta(this, QStringLiteral("Fecha de cierre:"), dtpFechaCierre), 0, 4);
+    campos->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre), 0, 4);
     campos->addWidget(dtpFechaCierre, 0, 5);
     campos->addWidget(
-        etiqueta(this, QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras),
-        1, 0, 1, 2);
+        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras), 1, 0,
+        1, 2);
     campos->addWidget(txtUbicacionArchivoHoras, 1, 2, 1, 4);
     campos->addWidget(
-        etiqueta(this, QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea), 2,
-        0, 1, 3);
-    campos->addWidget(etiqueta(this, QStringLiteral("Comentarios del Súper Usuario:"),
-                               txtComentariosSuperUsuario),
-                      2, 3, 1, 3);
+        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea), 2, 0, 1,
+        3);
+    campos->addWidget(
+        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario), 2,
+        3, 1, 3);
     campos->addWidget(txtComentariosJefeArea, 3, 0, 1, 3);
     campos->addWidget(txtComentariosSuperUsuario, 3, 3, 1, 3);
 
@@ -224,14 +186,7 @@ void CierreMesJefeArea::cmdGuardar_Click() {
 }
 
 void CierreMesJefeArea::adcCierreMeses_MoveComplete() {
-    auto& rs = adcCierreMeses->Recordset();
-    const long posicion = rs.AbsolutePosition();
-    if (posicion == vt::db::Position::BOF || posicion == vt::db::Position::EOF_ ||
-        rs.RecordCount() < 1)
-        return;
-    const bool cerrado = flagValue(rs.Fields(QStringLiteral("CieMesCerrado")));
-    cmdCerrar->setEnabled(!cerrado);
-    cmdExportar->setEnabled(!cerrado);
+    habilitarSegunMarca(QStringLiteral("CieMesCerrado"), {cmdCerrar, cmdExportar});
 }
 
 void CierreMesJefeArea::cmdCerrar_Click() {

@@ -1,24 +1,20 @@
 #pragma once
 
 #include <QDateEdit>
-#include <QPushButton>
-#include <QWidget>
 
+#include "consoles/CierreMesBase.h"
 #include "platform/forms/BoundControls.h"
-#include "platform/forms/DataControl.h"
-#include "platform/forms/DataGrid.h"
 
 namespace vt::consoles {
 
 // The area head's tab "Cierre de mes": the area's closing requests, a new
-// request, its saving, and the closing of an approved month. The console
-// hosts it as tab 4 and calls Form_Load when it loads.
-class CierreMesJefeArea : public QWidget {
+// request, its saving, and the closing of an approved month.
+class CierreMesJefeArea : public CierreMesBase {
     Q_OBJECT
   public:
     explicit CierreMesJefeArea(QWidget* parent = nullptr);
 
-    void Form_Load();
+    void Form_Load() override;
 
     vt::forms::DataControl* adcCierreMeses = nullptr;
     vt::forms::DataGrid* dtgCierreMeses = nullptr;

@@ -15,100 +15,75 @@ namespace vt::consoles {
 
 namespace {
 
-QLabel* etiqueta(QWidget* parent, const QString& caption, QWidget* buddy) {
-    auto* l = new QLabel(caption, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-vt::forms::DataCombo* combo(QWidget* parent, const QString& name) {
+vt::forms::DataCombo* combo(QWidget* parent, const QString& name, vt::forms::DataControl* rows,
+                            const QString& listField, const QString& boundColumn, bool enabled) {
     auto* c = new vt::forms::DataCombo(parent);
     c->setObjectName(name);
+    c->setRowSource(rows);
+    c->setListField(listField);
+    c->setBoundColumn(boundColumn);
+    c->setEnabled(enabled);
     return c;
 }
 
 }  // namespace
 
-CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent) : QWidget(parent) {
+CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
+    : CierreMesBase(QStringLiteral("CierreMesSuperUsuario"), parent) {
     using namespace vt::forms;
-    setObjectName(QStringLiteral("CierreMesSuperUsuario"));
 
     adcAreas = new DataControl(this, QStringLiteral("adcAreas"));
     adcAreas->setRecordSource(QStringLiteral("SELECT * FROM AREAS"));
     adcAños = new DataControl(this, QStringLiteral("adcAños"));
     adcMeses = new DataControl(this, QStringLiteral("adcMeses"));
-    adcCierres = new DataControl(this, QStringLiteral("adcCierres"));
-    adcCierres->setUpdateTable(QStringLiteral("CIERREMESES"), {QStringLiteral("CieMesId")});
+    adcCierres = crearLista(QStringLiteral("adcCierres"));
 
-    dtcAreas = combo(this, QStringLiteral("dtcAreas"));
-    dtcAreas->setRowSource(adcAreas);
-    dtcAreas->setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas->setBoundColumn(QStringLiteral("AreId"));
+    dtcAreas = combo(this, QStringLiteral("dtcAreas"), adcAreas, QStringLiteral("AreDescripcion"),
+                     QStringLiteral("AreId"), true);
+    dtcAños = combo(this, QStringLiteral("dtcAños"), adcAños, QStringLiteral("CIEMESANIOCIERRE"),
+                    QStringLiteral("CIEMESANIOCIERRE"), false);
+    dtcMeses = combo(this, QStringLiteral("dtcMeses"), adcMeses, QStringLiteral("CIEMESMESCIERRE"),
+                     QStringLiteral("CIEMESMESCIERRE"), false);
 
-    dtcAños = combo(this, QStringLiteral("dtcAños"));
-    dtcAños->setRowSource(adcAños);
-    dtcAños->setListField(QStringLiteral("CIEMESANIOCIERRE"));
-    dtcAños->setBoundColumn(QStringLiteral("CIEMESANIOCIERRE"));
-    dtcAños->setEnabled(false);
-
-    dtcMeses = combo(this, QStringLiteral("dtcMeses"));
-    dtcMeses->setRowSource(adcMeses);
-    dtcMeses->setListField(QStringLiteral("CIEMESMESCIERRE"));
-    dtcMeses->setBoundColumn(QStringLiteral("CIEMESMESCIERRE"));
-    dtcMeses->setEnabled(false);
-
-    dtgCierreMeses = new DataGrid(this);
-    dtgCierreMeses->setObjectName(QStringLiteral("dtgCierreMeses"));
-    dtgCierreMeses->setCaption(
-        QStringLiteral("Cierres de mes correspondientes al área seleccionada:"));
     const QString fecha = vt::data::DisplayFormat::Date;
-    dtgCierreMeses->setColumns({
-        {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha de cierre"), fecha},
-        {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha de envío"), fecha},
-        {QStringLiteral("Expr1001"), QStringLiteral("Funcionario"), {}},
-        {QStringLiteral("CieMesCerrado"), QStringLiteral("Cerrado"), vt::forms::FlagFormat},
-    });
-    dtgCierreMeses->setDataSource(adcCierres);
+    dtgCierreMeses = crearGrilla(
+        QStringLiteral("Cierres de mes correspondientes al área seleccionada:"),
+        {
+            {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha de cierre"), fecha},
+            {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha de envío"), fecha},
+            {QStringLiteral("Expr1001"), QStringLiteral("Funcionario"), {}},
+            {QStringLiteral("CieMesCerrado"), QStringLiteral("Cerrado"), vt::forms::FlagFormat},
+        });
 
-    chkCierreAutorizado = new BoundCheckBox(QStringLiteral("El cierre está autorizado"), this);
-    chkCierreAutorizado->setObjectName(QStringLiteral("chkCierreAutorizado"));
-    chkCierreAutorizado->bind(adcCierres, QStringLiteral("CieMesAprobado"));
-
-    chkCierreNegado = new BoundCheckBox(QStringLiteral("Cierre no autorizado"), this);
-    chkCierreNegado->setObjectName(QStringLiteral("chkCierreNegado"));
-    chkCierreNegado->bind(adcCierres, QStringLiteral("CieMesDesaprobado"));
-
-    txtComentarioJefeArea = new BoundMultiLineTextBox(this);
-    txtComentarioJefeArea->setObjectName(QStringLiteral("txtComentarioJefeArea"));
-    txtComentarioJefeArea->bind(adcCierres, QStringLiteral("CieMesComentarioJefeArea"));
-    txtComentarioJefeArea->setEnabled(false);
-
-    txtComentarioSuperUsuario = new BoundMultiLineTextBox(this);
-    txtComentarioSuperUsuario->setObjectName(QStringLiteral("txtComentarioSuperUsuario"));
-    txtComentarioSuperUsuario->bind(adcCierres, QStringLiteral("CieMesComentarioSuperUsuario"));
-
-    cmdGuardar = new QPushButton(QStringLiteral("Guardar"), this);
-    cmdGuardar->setObjectName(QStringLiteral("cmdGuardar"));
-    cmdGuardar->setAccessibleName(QStringLiteral("Guardar"));
-    cmdGuardar->setToolTip(QStringLiteral("Guardar los cambios en el cierre de mes seleccionado"));
+    chkCierreAutorizado =
+        ligar(new BoundCheckBox(QStringLiteral("El cierre está autorizado"), this),
+              QStringLiteral("chkCierreAutorizado"), QStringLiteral("CieMesAprobado"));
+    chkCierreNegado = ligar(new BoundCheckBox(QStringLiteral("Cierre no autorizado"), this),
+                            QStringLiteral("chkCierreNegado"), QStringLiteral("CieMesDesaprobado"));
+    txtComentarioJefeArea =
+        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentarioJefeArea"),
+              QStringLiteral("CieMesComentarioJefeArea"), false);
+    txtComentarioSuperUsuario =
+        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentarioSuperUsuario"),
+              QStringLiteral("CieMesComentarioSuperUsuario"));
+    cmdGuardar = crearBoton(QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"),
+                            QStringLiteral("Guardar los cambios en el cierre de mes seleccionado"));
 
     auto* filtro = new QHBoxLayout;
-    filtro->addWidget(etiqueta(this, QStringLiteral("Área:"), dtcAreas));
+    filtro->addWidget(etiqueta(QStringLiteral("Área:"), dtcAreas));
     filtro->addWidget(dtcAreas, 2);
-    filtro->addWidget(etiqueta(this, QStringLiteral("Año:"), dtcAños));
+    filtro->addWidget(etiqueta(QStringLiteral("Año:"), dtcAños));
     filtro->addWidget(dtcAños, 1);
-    filtro->addWidget(etiqueta(this, QStringLiteral("Mes:"), dtcMeses));
+    filtro->addWidget(etiqueta(QStringLiteral("Mes:"), dtcMeses));
     filtro->addWidget(dtcMeses, 1);
 
     auto* detalle = new QGridLayout;
     detalle->addWidget(chkCierreAutorizado, 0, 0);
     detalle->addWidget(chkCierreNegado, 0, 1);
     detalle->addWidget(
-        etiqueta(this, QStringLiteral("Comentario del Jéfe de área:"), txtComentarioJefeArea), 1,
-        0);
+        etiqueta(QStringLiteral("Comentario del Jéfe de área:"), txtComentarioJefeArea), 1, 0);
     detalle->addWidget(
-        etiqueta(this, QStringLiteral("Comentario del Súper Usuario:"), txtComentarioSuperUsuario),
-        1, 1);
+        etiqueta(QStringLiteral("Comentario del Súper Usuario:"), txtComentarioSuperUsuario), 1, 1);
     detalle->addWidget(txtComentarioJefeArea, 2, 0);
     detalle->addWidget(txtComentarioSuperUsuario, 2, 1);
 
@@ -215,14 +190,7 @@ void CierreMesSuperUsuario::cmdGuardar_Click() {
 }
 
 void CierreMesSuperUsuario::adcCierres_MoveComplete() {
-    auto& rs = adcCierres->Recordset();
-    const long posicion = rs.AbsolutePosition();
-    if (posicion == vt::db::Position::BOF || posicion == vt::db::Position::EOF_ ||
-        rs.RecordCount() < 1)
-        return;
-    const bool aprobado = flagValue(rs.Fields(QStringLiteral("CieMesAprobado")));
-    chkCierreAutorizado->setEnabled(!aprobado);
-    chkCierreNegado->setEnabled(!aprobado);
+    habilitarSegunMarca(QStringLiteral("CieMesAprobado"), {chkCierreAutorizado, chkCierreNegado});
 }
 
 }  // namespace vt::consoles

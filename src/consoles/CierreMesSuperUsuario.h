@@ -1,23 +1,18 @@
 #pragma once
 
-#include <QPushButton>
-#include <QWidget>
-
+#include "consoles/CierreMesBase.h"
 #include "platform/forms/BoundControls.h"
-#include "platform/forms/DataControl.h"
-#include "platform/forms/DataGrid.h"
 
 namespace vt::consoles {
 
 // The super user's tab "Cierre de mes": an area's closing requests, narrowed
-// by month and year, their approval, refusal and comment. The console hosts
-// it as tab 4 and calls Form_Load when it loads.
-class CierreMesSuperUsuario : public QWidget {
+// by month and year, their approval, refusal and comment.
+class CierreMesSuperUsuario : public CierreMesBase {
     Q_OBJECT
   public:
     explicit CierreMesSuperUsuario(QWidget* parent = nullptr);
 
-    void Form_Load();
+    void Form_Load() override;
 
     vt::forms::DataControl* adcAreas = nullptr;
     vt::forms::DataControl* adcAños = nullptr;

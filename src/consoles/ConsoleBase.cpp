@@ -7,6 +7,7 @@
 
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
+#include "consoles/CierreMesBase.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
@@ -59,6 +60,24 @@ const Boton* boton(const QString& key) {
     return nullptr;
 }
 
+// Menu items of the drop-down buttons: key and text.
+using Menu = QList<QPair<QString, QString>>;
+
+Menu menuImprimir(bool todo) {
+    Menu items = {{QStringLiteral("funcionario"), QStringLiteral("El funcionario seleccionado")},
+                  {QStringLiteral("area"), QStringLiteral("Todos los funcionarios del área")}};
+    if (todo)
+        items.append(
+            {QStringLiteral("todo"), QStringLiteral("Todas las horas realizadas en el mes")});
+    return items;
+}
+
+const Menu kMenuEstadisticas = {
+    {QStringLiteral("actividades"), QStringLiteral("Actividades con más horas")},
+    {QStringLiteral("areas"), QStringLiteral("Areas con más horas")},
+    {QStringLiteral("destinos"), QStringLiteral("Destinos con más horas")},
+    {QStringLiteral("tipos"), QStringLiteral("Tipos de hora")}};
+
 // The ordering menus: item key, sort column, caption the parent button takes.
 struct Orden {
     const char* key;
@@ -100,6 +119,14 @@ const QString kTituloMiArchivo = QStringLiteral("HORAS TRABAJADAS DURANTE MESES 
 
 }  // namespace
 
+bool hayFilaActual(DataControl& control) {
+    if (!control.hasRecordset()) return false;
+    const vt::db::Recordset& rs = control.Recordset();
+    const long position = rs.AbsolutePosition();
+    return rs.RecordCount() > 0 && position != vt::db::Position::BOF &&
+           position != vt::db::Position::EOF_;
+}
+
 ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     setWindowTitle(QStringLiteral("Menú Principal"));
     setClientSizeTwips(9480, 6795);
@@ -112,6 +139,7 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
     tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     layout->addWidget(tbrBarraHerramientas);
+    buildToolbar();
 
     sstPrincipal = new QTabWidget(this);
     sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
@@ -266,6 +294,32 @@ QWidget* ConsoleBase::tabPage(int index) const {
     return sstPrincipal->widget(index);
 }
 
+void ConsoleBase::buildToolbar() {
+    if (registraHoras()) {
+        addBoton(QStringLiteral("nuevo"));
+        addBoton(QStringLiteral("modificar"));
+        addBoton(QStringLiteral("eliminar"));
+    }
+    if (rol_ == Rol::UsuarioComun)
+        addBoton(QStringLiteral("imprimir"));
+    else
+        addBotonDesplegable(QStringLiteral("imprimir"), menuImprimir(rol_ == Rol::SuperUsuario));
+    if (rol_ == Rol::SuperUsuario)
+        addBotonDesplegable(QStringLiteral("estadisticas"), kMenuEstadisticas);
+    Menu orden;
+    for (const Orden& o : kOrdenes)
+        orden.append({QString::fromLatin1(o.key), QString::fromUtf8(o.menuText)});
+    addBotonDesplegable(QStringLiteral("ordenar_asc"), orden);
+    addBotonDesplegable(QStringLiteral("ordenar_des"), orden);
+    if (cambiaFuncionario()) {
+        addBoton(QStringLiteral("cambio"));
+        // Nobody to switch to until a row of the staff list has been chosen.
+        tbrBarraHerramientas->setButtonEnabled(QStringLiteral("cambio"), false);
+    }
+    addBoton(QStringLiteral("ayuda"));
+    addBoton(QStringLiteral("salir"));
+}
+
 void ConsoleBase::addBoton(const QString& key) {
     const Boton* b = boton(key);
     Q_ASSERT(b);
@@ -274,8 +328,7 @@ void ConsoleBase::addBoton(const QString& key) {
     if (b->hasPicture) button->setIcon(style()->standardIcon(b->picture));
 }
 
-void ConsoleBase::addBotonDesplegable(const QString& key,
-                                      const QList<QPair<QString, QString>>& items) {
+void ConsoleBase::addBotonDesplegable(const QString& key, const Menu& items) {
     const Boton* b = boton(key);
     Q_ASSERT(b);
     QToolButton* button = tbrBarraHerramientas->addDropDown(key, QString::fromUtf8(b->caption),
@@ -284,12 +337,11 @@ void ConsoleBase::addBotonDesplegable(const QString& key,
     for (const auto& [itemKey, text] : items) tbrBarraHerramientas->addMenuItem(key, itemKey, text);
 }
 
-void ConsoleBase::addBotonesOrdenar() {
-    QList<QPair<QString, QString>> items;
-    for (const Orden& o : kOrdenes)
-        items.append({QString::fromLatin1(o.key), QString::fromUtf8(o.menuText)});
-    addBotonDesplegable(QStringLiteral("ordenar_asc"), items);
-    addBotonDesplegable(QStringLiteral("ordenar_des"), items);
+void ConsoleBase::alojarCierreMes(CierreMesBase* cierreMes) {
+    auto* layout = new QVBoxLayout(tabCierreMes);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cierreMes);
+    cierreMes_ = cierreMes;
 }
 
 void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
@@ -304,12 +356,8 @@ void ConsoleBase::ponerTitulosGrilla(DataGrid* grid, const QString& caption) {
     grid->applyColumns();
 }
 
-bool ConsoleBase::hayFilaActual(DataControl* control) const {
-    // An empty list reports an unknown position, yet has no row to act on.
-    const vt::db::Recordset& rs = control->Recordset();
-    const long position = rs.AbsolutePosition();
-    return rs.RecordCount() > 0 && position != vt::db::Position::BOF &&
-           position != vt::db::Position::EOF_;
+void ConsoleBase::Form_Load() {
+    if (cierreMes_) cierreMes_->Form_Load();
 }
 
 void ConsoleBase::Form_Activate() {
@@ -357,7 +405,7 @@ void ConsoleBase::sstPrincipal_Click(int previousTab) {
 
 void ConsoleBase::adcMesActual_MoveComplete() {
     if (rol_ == Rol::SuperUsuario || !adcMesActual->hasRecordset()) return;
-    if (!hayFilaActual(adcMesActual)) {
+    if (!hayFilaActual(*adcMesActual)) {
         tbrBarraHerramientas->setButtonEnabled(QStringLiteral("modificar"), false);
         tbrBarraHerramientas->setButtonEnabled(QStringLiteral("eliminar"), false);
     }
@@ -365,7 +413,7 @@ void ConsoleBase::adcMesActual_MoveComplete() {
 
 void ConsoleBase::dtgMesActual_Click() {
     if (rol_ == Rol::SuperUsuario || !adcMesActual->hasRecordset()) return;
-    const bool filaActual = hayFilaActual(adcMesActual);
+    const bool filaActual = hayFilaActual(*adcMesActual);
     if (filaActual || rol_ == Rol::JefeArea) {
         tbrBarraHerramientas->setButtonEnabled(QStringLiteral("modificar"), filaActual);
         tbrBarraHerramientas->setButtonEnabled(QStringLiteral("eliminar"), filaActual);
@@ -373,9 +421,8 @@ void ConsoleBase::dtgMesActual_Click() {
 }
 
 void ConsoleBase::dtgFuncionarios_Click() {
-    tbrBarraHerramientas->setButtonEnabled(
-        QStringLiteral("cambio"),
-        adcFuncionarios->hasRecordset() && hayFilaActual(adcFuncionarios));
+    tbrBarraHerramientas->setButtonEnabled(QStringLiteral("cambio"),
+                                           hayFilaActual(*adcFuncionarios));
 }
 
 void ConsoleBase::calendario_DblClick() {
@@ -439,6 +486,18 @@ void ConsoleBase::requeryMesActual() {
     dtgMesActual->Refresh();
 }
 
+void ConsoleBase::tbrBarraHerramientas_ButtonClick(const QString& key) {
+    if (registraHoras()) {
+        if (key == QLatin1String("nuevo")) return nuevoRegistro();
+        if (key == QLatin1String("modificar")) return modificarRegistro();
+        if (key == QLatin1String("eliminar")) return eliminarRegistro();
+    }
+    if (cambiaFuncionario() && key == QLatin1String("cambio")) return cambioFuncionario();
+    if (key == QLatin1String("salir")) return salir();
+    // The common user's "imprimir" shows the per-person month report once that
+    // report exists; the faces of the drop-down buttons and "ayuda" do nothing.
+}
+
 void ConsoleBase::nuevoRegistro() {
     vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::get().Show();
 }
@@ -481,7 +540,7 @@ void ConsoleBase::eliminarRegistro() {
 
 void ConsoleBase::cambioFuncionario() {
     // With an empty staff list there is nobody to switch to.
-    if (!adcFuncionarios->hasRecordset() || !hayFilaActual(adcFuncionarios)) return;
+    if (!hayFilaActual(*adcFuncionarios)) return;
     vt::startup::CedulaActual =
         adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula")).toString();
     requeryMesActual();

@@ -14,10 +14,20 @@
 
 namespace vt::consoles {
 
+class CierreMesBase;
+
+// Whether a data control stands on a row that a command can act on: its
+// position is neither before the first nor after the last row, and it holds
+// at least one row (an empty list reports an unknown position, yet has no
+// row to act on).
+bool hayFilaActual(vt::forms::DataControl& control);
+
 // The frame that the three role consoles share: the tabs with the hours of
 // the open period and of the archive, the date search, the status bar, the
 // keyed toolbar with the ordering menus, and the re-query on every
-// activation. Each console adds its own toolbar buttons and actions.
+// activation. The toolbar and its actions depend on the role only: which
+// buttons and menus each console has, and which of the shared actions it
+// offers.
 class ConsoleBase : public vt::forms::Form {
     Q_OBJECT
   public:
@@ -57,11 +67,10 @@ class ConsoleBase : public vt::forms::Form {
   protected:
     explicit ConsoleBase(Rol rol);
 
-    // Toolbar, by the console: buttons of the shared table by key.
-    void addBoton(const QString& key);
-    void addBotonDesplegable(const QString& key, const QList<QPair<QString, QString>>& items);
-    void addBotonesOrdenar();
+    // Puts the console's month-closing tab on tab 4; it loads with the console.
+    void alojarCierreMes(CierreMesBase* cierreMes);
 
+    void Form_Load() override;
     void Form_Activate() override;
 
     void sstPrincipal_Click(int previousTab);
@@ -70,29 +79,34 @@ class ConsoleBase : public vt::forms::Form {
     void dtgFuncionarios_Click();
     void calendario_DblClick();
     void cmdAplicarFiltro_Click();
-    virtual void tbrBarraHerramientas_ButtonClick(const QString& key) = 0;
+    // "nuevo", "modificar" and "eliminar" (common user, area head), "cambio"
+    // (area head, super user) and "salir"; every other key does nothing.
+    virtual void tbrBarraHerramientas_ButtonClick(const QString& key);
     void tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey, const QString& key);
     // Menus other than the ordering ones (print, charts); none act yet.
     virtual void otroMenu_Click(const QString& parentKey, const QString& key);
 
-    // Actions that the common user's and the area head's consoles share.
     void nuevoRegistro();
     void modificarRegistro();
     void eliminarRegistro();
-    // Area head and super user.
     void cambioFuncionario();
     void salir();
 
   private:
+    void buildToolbar();
+    void addBoton(const QString& key);
+    void addBotonDesplegable(const QString& key, const QList<QPair<QString, QString>>& items);
+    bool registraHoras() const { return rol_ != Rol::SuperUsuario; }
+    bool cambiaFuncionario() const { return rol_ != Rol::UsuarioComun; }
     void buildHoursTabs();
     void buildSearchTab();
     void buildStaffTabs();
     void ponerTitulosGrilla(vt::forms::DataGrid* grid, const QString& caption);
     void setRecordSource(vt::forms::DataControl* control, const vt::data::BoundQuery& query);
-    bool hayFilaActual(vt::forms::DataControl* control) const;
 
     Rol rol_;
     int tabActual_ = 0;
+    CierreMesBase* cierreMes_ = nullptr;
 };
 
 }  // namespace vt::consoles

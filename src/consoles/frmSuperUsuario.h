@@ -14,10 +14,6 @@ class frmSuperUsuario : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
-
-  protected:
-    void Form_Load() override;
-    void tbrBarraHerramientas_ButtonClick(const QString& key) override;
 };
 
 }  // namespace vt::consoles

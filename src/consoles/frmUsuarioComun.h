@@ -10,9 +10,6 @@ class frmUsuarioComun : public ConsoleBase {
     Q_OBJECT
   public:
     frmUsuarioComun();
-
-  protected:
-    void tbrBarraHerramientas_ButtonClick(const QString& key) override;
 };
 
 }  // namespace vt::consoles

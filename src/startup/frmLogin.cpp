@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "data/HoursQuery.h"
 #include "data/PasswordHash.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
@@ -36,15 +37,6 @@ const QString kConsultaLogin = QStringLiteral(
 constexpr long kDesbordamiento = 6;
 constexpr long kTiposNoCoinciden = 13;
 constexpr long kUsoNoValidoDeNull = 94;
-
-// Only blanks are removed, not other white space: the login's own rule.
-QString quitarBlancos(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
-}
 
 QString comoTexto(const QVariant& value) {
     if (value.isNull()) {
@@ -151,7 +143,8 @@ void frmLogin::closeEvent(QCloseEvent* event) {
 
 void frmLogin::cmdOK_Click() {
     try {
-        adcUsuarios->setRecordSource(kConsultaLogin, {quitarBlancos(txtLogin->text())});
+        // Only blanks are removed, not other white space.
+        adcUsuarios->setRecordSource(kConsultaLogin, {data::trimBlanks(txtLogin->text())});
         adcUsuarios->Refresh();
         db::Recordset& usuario = adcUsuarios->Recordset();
 

@@ -1,10 +1,17 @@
 #include "CaptureFixture.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
+#include "data/Values.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/BoundControls.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::capture {
@@ -141,6 +148,13 @@ QStringList tableDump(const QString& table) {
     return dump;
 }
 
+QStringList hoursTablesDump() {
+    QStringList dump;
+    for (const QString& table : {QStringLiteral("HORAS"), QStringLiteral("HORAS_RUBROS_MATERIAS")})
+        for (const QString& row : tableDump(table)) dump << table + QLatin1Char(':') + row;
+    return dump;
+}
+
 bool choose(QComboBox* list, const QString& text) {
     const int index = list->findText(text);
     if (index < 0) return false;
@@ -167,6 +181,124 @@ void press(QWidget* button) {
 void flushDeferredDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+void checkSharedDesign(QWidget* window) {
+    auto* tabs = control<QTabWidget>(window, QStringLiteral("tabRegistroHoras"));
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Horas"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Contrato"));
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(!control<QCalendarWidget>(window, QStringLiteral("mvSemana"))->isVisible());
+
+    QCOMPARE(
+        items(control<QComboBox>(window, QStringLiteral("cboTurno"))),
+        QStringList({QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche")}));
+    QCOMPARE(items(control<QComboBox>(window, QStringLiteral("cboMoneda"))),
+             QStringList({QStringLiteral("Pesos Uruguayos"), QStringLiteral("Dolares")}));
+    for (const char* name : {"cboTurno", "cboMoneda"})
+        QVERIFY2(!control<QComboBox>(window, QLatin1String(name))->isEditable(), name);
+
+    auto format = [&](const char* name) {
+        return control<vt::forms::BoundTextBox>(window, QLatin1String(name))->displayFormat();
+    };
+    QCOMPARE(format("txtHoras"), QStringLiteral("0,00"));
+    QCOMPARE(format("txtHorarioInicial"), QStringLiteral("H:mm"));
+    QCOMPARE(format("txtHorarioFinal"), QStringLiteral("H:mm"));
+    QCOMPARE(control<QDateEdit>(window, QStringLiteral("dtpFechas0"))->displayFormat(),
+             QStringLiteral("d-MMM-yy"));
+    QCOMPARE(control<QDateEdit>(window, QStringLiteral("dtpFechas1"))->displayFormat(),
+             QStringLiteral("d-M-yy"));
+    QCOMPARE(control<QDateEdit>(window, QStringLiteral("dtpFechas2"))->displayFormat(),
+             QStringLiteral("d-M-yy"));
+
+    // Every label with the control it stands for, on its tab.
+    const QList<std::tuple<const char*, QString, const char*>> labels = {
+        {"tabHoras", QStringLiteral("Horas:"), "txtHoras"},
+        {"tabHoras", QStringLiteral("Tipo de horas:"), "dtcTipoHoras"},
+        {"tabHoras", QStringLiteral("Fecha:"), "dtpFechas0"},
+        {"tabHoras", QStringLiteral("Semana:"), "txtSemana"},
+        {"tabHoras", QStringLiteral("Area:"), "dtcAreas"},
+        {"tabHoras", QStringLiteral("Destino:"), "dtcDestinos"},
+        {"tabHoras", QStringLiteral("Actividad:"), "dtcActividades"},
+        {"tabHoras", QStringLiteral("Rubro:"), "dtcRubros"},
+        {"tabHoras", QStringLiteral("Materia:"), "dtcMaterias"},
+        {"tabHoras", QStringLiteral("Turno:"), "cboTurno"},
+        {"tabHoras", QStringLiteral("Horario:"), "txtHorarioInicial"},
+        {"tabHoras", QStringLiteral("a"), "txtHorarioFinal"},
+        {"tabHoras", QStringLiteral("Valor de la hora:"), "txtValorHora"},
+        {"tabHoras", QStringLiteral("Moneda:"), "cboMoneda"},
+        {"tabHoras", QStringLiteral("Categoría:"), "txtCategoria"},
+        {"tabContrato", QStringLiteral("Seleccione el código de contrato:"), "dtcContratos"},
+        {"tabContrato", QStringLiteral("Inicio:"), "dtpFechas1"},
+        {"tabContrato", QStringLiteral("Fin:"), "dtpFechas2"},
+        {"tabContrato", QStringLiteral("Instituto:"), "txtContratoInstituto"},
+        {"tabContrato", QStringLiteral("Area:"), "txtContratoArea"},
+        {"tabContrato", QStringLiteral("Valor hora:"), "txtContratoValorHora"},
+        {"tabContrato", QStringLiteral("Moneda:"), "txtContratoMoneda"},
+        {"tabContrato", QStringLiteral("Horas semanales:"), "txtContratoHorasSemanales"},
+        {"tabContrato", QStringLiteral("H.entrada:"), "txtContratoHoraEntrada"},
+        {"tabContrato", QStringLiteral("H.salida:"), "txtContratoHoraSalida"},
+        {"tabContrato", QStringLiteral("Categoría:"), "txtContratoCategoria"},
+        {"tabContrato", QStringLiteral("Cedula:"), "txtCedula"},
+        {"tabContrato", QStringLiteral("Nombres:"), "txtNombres"},
+        {"tabContrato", QStringLiteral("Apellidos:"), "txtApellidos"},
+        {"tabContrato", QStringLiteral("Dirección:"), "txtDireccion"},
+        {"tabContrato", QStringLiteral("Telefonos:"), "txtTelefonos"},
+    };
+    for (const auto& [tab, text, name] : labels) {
+        QWidget* buddy = nullptr;
+        for (QLabel* label : control(window, QLatin1String(tab))->findChildren<QLabel*>())
+            if (label->text() == text) buddy = label->buddy();
+        QVERIFY2(buddy == control(window, QLatin1String(name)), qPrintable(text));
+    }
+    QCOMPARE(control<QCheckBox>(window, QStringLiteral("chkFacturador"))->text(),
+             QStringLiteral("Factura las horas"));
+
+    const QList<std::tuple<const char*, QString, QString>> buttons = {
+        {"cmdGuardar", QStringLiteral("Guardar"), QStringLiteral("Guarda los cambios")},
+        {"cmdCerrar", QStringLiteral("Cerrar"),
+         QStringLiteral("Cerrar la ventana de registro de horas")},
+    };
+    for (const auto& [name, caption, tip] : buttons) {
+        auto* button = control<QPushButton>(window, QLatin1String(name));
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->accessibleName(), caption);
+        QCOMPARE(button->toolTip(), tip);
+        QVERIFY2(!button->icon().isNull(), name);
+    }
+
+    // What no choice changes.
+    for (const char* name : {"txtHoras", "dtcTipoHoras", "dtpFechas0", "dtcAreas", "dtcDestinos",
+                             "cboMoneda", "dtcContratos"})
+        QVERIFY2(control(window, QLatin1String(name))->isEnabled(), name);
+    for (const char* name :
+         {"txtSemana", "dtpFechas1", "dtpFechas2", "txtContratoInstituto", "txtContratoArea",
+          "txtContratoValorHora", "txtContratoMoneda", "txtContratoHorasSemanales",
+          "txtContratoHoraEntrada", "txtContratoHoraSalida", "txtContratoCategoria",
+          "chkFacturador", "txtCedula", "txtNombres", "txtApellidos", "txtDireccion",
+          "txtTelefonos"})
+        QVERIFY2(!control(window, QLatin1String(name))->isEnabled(), name);
+
+    // The length limits hold for typed text (rate and category are editable
+    // for a staff member who bills the hours).
+    const QList<std::pair<const char*, QString>> limits = {
+        {"txtHoras", QStringLiteral("123456")},
+        {"txtValorHora", QStringLiteral("123456")},
+        {"txtCategoria", QStringLiteral("12")},
+    };
+    for (const auto& [name, kept] : limits) {
+        auto* limited = control<QLineEdit>(window, QLatin1String(name));
+        QVERIFY2(limited->isEnabled(), name);
+        typeInto(limited, QStringLiteral("12345678"));
+        QCOMPARE(limited->text(), kept);
+    }
+}
+
+void closeWaysData() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cerrar") << false;
+    QTest::newRow("close box") << true;
 }
 
 }  // namespace vt::test::capture

@@ -2,14 +2,18 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QTime>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 
+#include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "support/TestSupport.h"
 
 namespace vt::test::capture {
 
@@ -57,6 +61,8 @@ QVariantMap rowOf(const QString& sql, const QVariantList& params = {});
 QVariantMap horasRow(qlonglong horId);
 // Every row of a table as text, for "nothing changed" checks.
 QStringList tableDump(const QString& table);
+// Every row of HORAS and HORAS_RUBROS_MATERIAS, each under its table's name.
+QStringList hoursTablesDump();
 
 // A control of a window by its name; fails the test when it is missing.
 template <typename T = QWidget>
@@ -77,5 +83,74 @@ void press(QWidget* button);
 
 // Destroys what unloaded windows left behind.
 void flushDeferredDeletes();
+
+// What the two hours windows share by design: tabs, lists, labels and their
+// controls, formats, length limits, buttons, and the controls that stay
+// enabled or disabled whatever is chosen. Types into the three limited boxes,
+// so the window must be open for a staff member who bills the hours.
+void checkSharedDesign(QWidget* window);
+
+// Rows "Cerrar" and "close box" of a bool column "closeBox".
+void closeWaysData();
+
+// The tests of one hours window: a fresh database with the fixture per test,
+// the window's controls by name, and the window's state after an action.
+template <typename Window>
+class HoursWindowTest {
+  protected:
+    Fixture fixture_;
+
+    void startTest() {
+        vt::test::TestDatabase::reset();
+        vt::test::Boxes::clear();
+        vt::db::FaultInjection::disarm();
+        fixture_ = loadFixture();
+    }
+    void endTest() {
+        vt::db::FaultInjection::disarm();
+        vt::forms::DefaultInstance<Window>::unload();
+        flushDeferredDeletes();
+    }
+
+    template <typename T = QWidget>
+    T* c(const QString& name) {
+        return control<T>(vt::forms::DefaultInstance<Window>::peek(), name);
+    }
+    QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
+    QLineEdit* box(const QString& name) { return c<QLineEdit>(name); }
+
+    bool windowOpen() {
+        flushDeferredDeletes();
+        return vt::forms::DefaultInstance<Window>::isLoaded();
+    }
+
+    // "Cerrar" or the window's close box.
+    void closeWindow(bool closeBox) {
+        if (closeBox)
+            vt::forms::DefaultInstance<Window>::peek()->close();
+        else
+            press(c("cmdCerrar"));
+    }
+
+    // Presses "Guardar" with each statement of the save failing in turn until
+    // one save goes through; after every failure exactly one box was shown and
+    // 'checkNothingWritten' runs. Returns the number of failed saves.
+    int saveFailingEachStatement(const std::function<void()>& checkNothingWritten) {
+        int failures = 0;
+        for (int statement = 1; statement < 50; ++statement) {
+            vt::test::Boxes::clear();
+            vt::test::Boxes::answer(vt::forms::Msg::OK);
+            vt::db::FaultInjection::failStatement(statement);
+            press(c("cmdGuardar"));
+            vt::db::FaultInjection::disarm();
+            if (!windowOpen()) break;
+            ++failures;
+            [&] { QCOMPARE(vt::test::Boxes::shown().size(), 1); }();
+            checkNothingWritten();
+        }
+        vt::test::Boxes::clear();
+        return failures;
+    }
+};
 
 }  // namespace vt::test::capture

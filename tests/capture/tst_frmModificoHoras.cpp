@@ -6,7 +6,6 @@
 
 #include "CaptureFixture.h"
 #include "capture/frmModificoHoras.h"
-#include "capture/frmRegistroHoras.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
 #include "startup/modPrincipal.h"
@@ -18,10 +17,8 @@ using vt::forms::DefaultInstance;
 using vt::test::Boxes;
 using TDB = vt::test::TestDatabase;
 
-class TestFrmModificoHoras : public QObject {
+class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
     Q_OBJECT
-
-    Fixture fixture_;
 
     // A teaching block under Ana's second contract, with a week that the
     // week rule would not give its date, so a recomputed week shows.
@@ -45,6 +42,15 @@ class TestFrmModificoHoras : public QObject {
         b.funInsId = fixture_.anaFirst;
         return b;
     }
+    // The teaching block with its budget-line row ("R1", "M2", "Noche"), or
+    // the other block, without one.
+    qlonglong storedBlock(bool teaching) {
+        if (!teaching) return insertBlock(otherBlock());
+        const qlonglong horId = insertBlock(teachingBlock());
+        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
+                          QStringLiteral("Noche"));
+        return horId;
+    }
 
     frmModificoHoras& open(qlonglong horId) {
         vt::startup::CedulaActual = kAna;
@@ -52,16 +58,6 @@ class TestFrmModificoHoras : public QObject {
         frmModificoHoras& window = DefaultInstance<frmModificoHoras>::get();
         window.Show();
         return window;
-    }
-    template <typename T = QWidget>
-    T* c(const QString& name) {
-        return control<T>(DefaultInstance<frmModificoHoras>::peek(), name);
-    }
-    QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
-    QLineEdit* box(const QString& name) { return c<QLineEdit>(name); }
-    bool windowOpen() {
-        flushDeferredDeletes();
-        return DefaultInstance<frmModificoHoras>::isLoaded();
     }
     void save() {
         press(c("cmdGuardar"));
@@ -72,30 +68,24 @@ class TestFrmModificoHoras : public QObject {
     long teachingRows() { return TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")); }
 
   private slots:
-    void init() {
-        TDB::reset();
-        Boxes::clear();
-        vt::db::FaultInjection::disarm();
-        fixture_ = loadFixture();
-    }
+    void init() { startTest(); }
 
     void cleanup() {
-        vt::db::FaultInjection::disarm();
-        DefaultInstance<frmModificoHoras>::unload();
-        DefaultInstance<vt::capture::frmRegistroHoras>::unload();
-        flushDeferredDeletes();
+        endTest();
         VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    // The entry window's design, under this window's caption.
+    void design() {
+        frmModificoHoras& window = open(insertBlock(teachingBlock()));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Modificación de Horas"));
+        checkSharedDesign(&window);
     }
 
     void loadShowsTheStoredBlock() {
         insertBlock(otherBlock());
-        const qlonglong horId = insertBlock(teachingBlock());
-        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
-                          QStringLiteral("Noche"));
-        frmModificoHoras& window = open(horId);
-        QCOMPARE(window.windowTitle(), QStringLiteral("Modificación de Horas"));
-        QCOMPARE(c<QPushButton>("cmdCerrar")->toolTip(),
-                 QStringLiteral("Cerrar la ventana de registro de horas"));
+        const qlonglong horId = storedBlock(true);
+        open(horId);
 
         QCOMPARE(box("txtHoras")->text(), QStringLiteral("2,25"));
         QCOMPARE(combo("dtcTipoHoras")->currentText(), QStringLiteral("Extras"));
@@ -207,11 +197,7 @@ class TestFrmModificoHoras : public QObject {
         const qlonglong otherId = insertBlock(teachingBlock());
         insertTeachingRow(otherId, QStringLiteral("R1"), QStringLiteral("M1"),
                           QStringLiteral("Tarde"));
-        Block block = hadRow ? teachingBlock() : otherBlock();
-        const qlonglong horId = insertBlock(block);
-        if (hadRow)
-            insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
-                              QStringLiteral("Noche"));
+        const qlonglong horId = storedBlock(hadRow);
         open(horId);
         if (hadRow || activity == QStringLiteral("Clases")) {
             QVERIFY(choose(combo("dtcActividades"), activity));
@@ -269,12 +255,10 @@ class TestFrmModificoHoras : public QObject {
         const qlonglong horId = insertBlock(block);
         insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
                           QStringLiteral("Mañana"));
-        const QStringList horas = tableDump(QStringLiteral("HORAS"));
-        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        const QStringList before = hoursTablesDump();
         open(horId);
         save();
-        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
-        QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
+        QCOMPARE(hoursTablesDump(), before);
     }
 
     void changedFieldsAreStored() {
@@ -286,6 +270,7 @@ class TestFrmModificoHoras : public QObject {
         QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Investigación")));
         QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Investigar")));
         QVERIFY(choose(combo("cboMoneda"), QStringLiteral("Dolares")));
+        typeInto(box("txtCategoria"), QStringLiteral("';"));  // text, never SQL
         save();
         const QVariantMap row = horasRow(horId);
         QCOMPARE(row.value("horhoras").toDouble(), 6.0);
@@ -295,6 +280,7 @@ class TestFrmModificoHoras : public QObject {
         QCOMPARE(row.value("areid").toString(), QStringLiteral("AR2"));
         QCOMPARE(row.value("actid").toString(), QStringLiteral("INV"));
         QCOMPARE(row.value("hormoneda").toString(), QStringLiteral("Dolares"));
+        QCOMPARE(row.value("horcategoria").toString(), QStringLiteral("';"));
         QCOMPARE(row.value("funcedula").toString(), kAna);
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
     }
@@ -320,7 +306,7 @@ class TestFrmModificoHoras : public QObject {
 
     void refusedTeachingRowWritesNothing() {
         const qlonglong horId = insertBlock(otherBlock());
-        const QStringList horas = tableDump(QStringLiteral("HORAS"));
+        const QStringList before = hoursTablesDump();
         open(horId);
         typeInto(box("txtHoras"), QStringLiteral("8"));
         QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
@@ -329,8 +315,7 @@ class TestFrmModificoHoras : public QObject {
         press(c("cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
         QVERIFY(windowOpen());
-        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
-        QCOMPARE(teachingRows(), 0L);
+        QCOMPARE(hoursTablesDump(), before);
 
         Boxes::clear();
         QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
@@ -352,12 +337,8 @@ class TestFrmModificoHoras : public QObject {
     void saveIsAllOrNothing() {
         QFETCH(bool, hadRow);
         QFETCH(QString, activity);
-        const qlonglong horId = insertBlock(hadRow ? teachingBlock() : otherBlock());
-        if (hadRow)
-            insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
-                              QStringLiteral("Noche"));
-        const QStringList horas = tableDump(QStringLiteral("HORAS"));
-        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        const qlonglong horId = storedBlock(hadRow);
+        const QStringList before = hoursTablesDump();
         open(horId);
         typeInto(box("txtHoras"), QStringLiteral("8"));
         QVERIFY(choose(combo("dtcActividades"), activity));
@@ -365,20 +346,7 @@ class TestFrmModificoHoras : public QObject {
             QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Dos")));
             QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Química")));
         }
-        int failures = 0;
-        for (int statement = 1; statement < 50; ++statement) {
-            Boxes::clear();
-            Boxes::answer(vt::forms::Msg::OK);
-            vt::db::FaultInjection::failStatement(statement);
-            press(c("cmdGuardar"));
-            vt::db::FaultInjection::disarm();
-            if (!windowOpen()) break;
-            ++failures;
-            QCOMPARE(Boxes::shown().size(), 1);
-            QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
-            QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
-        }
-        Boxes::clear();
+        const int failures = saveFailingEachStatement([&] { QCOMPARE(hoursTablesDump(), before); });
         QVERIFY2(failures >= 2, "the save writes two rows");
         QVERIFY(!windowOpen());
         QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 8.0);
@@ -405,28 +373,17 @@ class TestFrmModificoHoras : public QObject {
         QCOMPARE(box("txtHoras")->text(), QStringLiteral("1,50"));
     }
 
-    void closingWritesNothing_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cerrar") << false;
-        QTest::newRow("close box") << true;
-    }
+    void closingWritesNothing_data() { closeWaysData(); }
     void closingWritesNothing() {
         QFETCH(bool, closeBox);
-        const qlonglong horId = insertBlock(teachingBlock());
-        insertTeachingRow(horId, QStringLiteral("R1"), QStringLiteral("M2"),
-                          QStringLiteral("Noche"));
-        const QStringList horas = tableDump(QStringLiteral("HORAS"));
-        const QStringList teaching = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
-        frmModificoHoras& window = open(horId);
+        const qlonglong horId = storedBlock(true);
+        const QStringList before = hoursTablesDump();
+        open(horId);
         typeInto(box("txtHoras"), QStringLiteral("8"));
         QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Administración")));
-        if (closeBox)
-            window.close();
-        else
-            press(c("cmdCerrar"));
+        closeWindow(closeBox);
         QVERIFY(!windowOpen());
-        QCOMPARE(tableDump(QStringLiteral("HORAS")), horas);
-        QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teaching);
+        QCOMPARE(hoursTablesDump(), before);
     }
 
     // Blanks around an area key reach this window's activities query; the

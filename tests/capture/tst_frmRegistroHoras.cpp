@@ -1,18 +1,13 @@
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QtTest>
 
 #include "CaptureFixture.h"
 #include "capture/frmRegistroHoras.h"
 #include "data/Values.h"
 #include "platform/db/RuntimeError.h"
-#include "platform/forms/BoundControls.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
 #include "startup/modPrincipal.h"
@@ -24,10 +19,8 @@ using vt::forms::DefaultInstance;
 using vt::test::Boxes;
 using TDB = vt::test::TestDatabase;
 
-class TestFrmRegistroHoras : public QObject {
+class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
     Q_OBJECT
-
-    Fixture fixture_;
 
     frmRegistroHoras& open(const QString& cedula = kAna) {
         vt::startup::CedulaActual = cedula;
@@ -35,12 +28,6 @@ class TestFrmRegistroHoras : public QObject {
         window.Show();
         return window;
     }
-    template <typename T = QWidget>
-    T* c(const QString& name) {
-        return control<T>(DefaultInstance<frmRegistroHoras>::peek(), name);
-    }
-    QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
-    QLineEdit* box(const QString& name) { return c<QLineEdit>(name); }
 
     // A complete teaching block under Ana's second contract.
     void fillTeachingBlock() {
@@ -59,105 +46,60 @@ class TestFrmRegistroHoras : public QObject {
         QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
     }
 
-    bool windowOpen() {
-        flushDeferredDeletes();
-        return DefaultInstance<frmRegistroHoras>::isLoaded();
-    }
-
   private slots:
-    void init() {
-        TDB::reset();
-        Boxes::clear();
-        vt::db::FaultInjection::disarm();
-        fixture_ = loadFixture();
-    }
+    void init() { startTest(); }
 
     void cleanup() {
-        vt::db::FaultInjection::disarm();
-        DefaultInstance<frmRegistroHoras>::unload();
-        flushDeferredDeletes();
+        endTest();
         VT_CHECK_NO_UNEXPECTED_BOXES();
     }
 
     void design() {
         frmRegistroHoras& window = open();
         QCOMPARE(window.windowTitle(), QStringLiteral("Registro de Horas"));
-        auto* tabs = c<QTabWidget>("tabRegistroHoras");
-        QCOMPARE(tabs->count(), 2);
-        QCOMPARE(tabs->tabText(0), QStringLiteral("Horas"));
-        QCOMPARE(tabs->tabText(1), QStringLiteral("Contrato"));
-        QCOMPARE(tabs->currentIndex(), 0);
-        QVERIFY(!c<QCalendarWidget>("mvSemana")->isVisible());
+        // What only the load sets: the cascade's controls off, nothing chosen.
+        for (const char* name : {"dtcActividades", "dtcRubros", "dtcMaterias", "cboTurno",
+                                 "txtHorarioInicial", "txtHorarioFinal"})
+            QVERIFY2(!c(name)->isEnabled(), name);
+        for (const char* name :
+             {"dtcTipoHoras", "dtcAreas", "dtcDestinos", "dtcActividades", "dtcRubros",
+              "dtcMaterias", "dtcContratos", "cboTurno", "cboMoneda"})
+            QVERIFY2(combo(name)->currentIndex() == -1, name);
+        for (const char* name : {"txtHoras", "txtHorarioInicial", "txtHorarioFinal"})
+            QVERIFY2(box(name)->text().isEmpty(), name);
+        checkSharedDesign(&window);
+    }
 
-        QCOMPARE(items(combo("cboTurno")),
-                 QStringList(
-                     {QStringLiteral("Mañana"), QStringLiteral("Tarde"), QStringLiteral("Noche")}));
-        QCOMPARE(items(combo("cboMoneda")),
-                 QStringList({QStringLiteral("Pesos Uruguayos"), QStringLiteral("Dolares")}));
-        QCOMPARE(combo("cboTurno")->currentIndex(), -1);
-        QCOMPARE(combo("cboMoneda")->currentIndex(), -1);
-        QCOMPARE(box("txtHoras")->maxLength(), 6);
-        QCOMPARE(box("txtValorHora")->maxLength(), 6);
-        QCOMPARE(box("txtCategoria")->maxLength(), 2);
-        QCOMPARE(c<vt::forms::BoundTextBox>("txtHoras")->displayFormat(), QStringLiteral("0,00"));
-        QCOMPARE(c<vt::forms::BoundTextBox>("txtHorarioInicial")->displayFormat(),
-                 QStringLiteral("H:mm"));
-        QCOMPARE(c<QDateEdit>("dtpFechas0")->displayFormat(), QStringLiteral("d-MMM-yy"));
-        QCOMPARE(c<QDateEdit>("dtpFechas1")->displayFormat(), QStringLiteral("d-M-yy"));
+    // Stored blocks of the open period must not reach the new block's controls:
+    // a teaching block stored first would otherwise run the area and activity
+    // handlers at load as if the user had chosen them.
+    void storedBlocksDoNotReachTheLoad() {
+        Block teaching;
+        teaching.actId = QStringLiteral("DOC");
+        teaching.funInsId = fixture_.anaFirst;
+        teaching.inicio = QTime(8, 0);
+        teaching.fin = QTime(9, 0);
+        const qlonglong stored = insertBlock(teaching);
+        Block other = teaching;
+        other.actId = QStringLiteral("ADM");
+        insertBlock(other);
 
-        // Enabled at load, and what starts empty.
-        const QStringList enabled = {"txtHoras",    "dtcTipoHoras", "dtpFechas0",  "dtcAreas",
-                                     "dtcDestinos", "cboMoneda",    "dtcContratos"};
-        const QStringList disabled = {"txtSemana",
-                                      "dtcActividades",
-                                      "dtcRubros",
-                                      "dtcMaterias",
-                                      "cboTurno",
-                                      "txtHorarioInicial",
-                                      "txtHorarioFinal",
-                                      "dtpFechas1",
-                                      "dtpFechas2",
-                                      "txtContratoInstituto",
-                                      "txtContratoArea",
-                                      "txtContratoValorHora",
-                                      "txtContratoMoneda",
-                                      "txtContratoHorasSemanales",
-                                      "txtContratoHoraEntrada",
-                                      "txtContratoHoraSalida",
-                                      "txtContratoCategoria",
-                                      "chkFacturador",
-                                      "txtCedula",
-                                      "txtNombres",
-                                      "txtApellidos",
-                                      "txtDireccion",
-                                      "txtTelefonos"};
-        for (const QString& name : enabled) QVERIFY2(c(name)->isEnabled(), qPrintable(name));
-        for (const QString& name : disabled) QVERIFY2(!c(name)->isEnabled(), qPrintable(name));
-        for (const char* name : {"dtcTipoHoras", "dtcAreas", "dtcDestinos", "dtcActividades",
-                                 "dtcRubros", "dtcMaterias", "dtcContratos"})
+        open();
+        for (const char* name : {"dtcActividades", "dtcRubros", "dtcMaterias", "cboTurno",
+                                 "txtHorarioInicial", "txtHorarioFinal"})
+            QVERIFY2(!c(name)->isEnabled(), name);
+        for (const char* name : {"dtcTipoHoras", "dtcAreas", "dtcDestinos", "dtcActividades"})
             QVERIFY2(combo(name)->currentIndex() == -1, name);
         QVERIFY(box("txtHoras")->text().isEmpty());
 
-        // Labels carry their controls; buttons their captions and tooltips.
-        auto buddyOf = [&](const char* tab, const QString& text) -> QWidget* {
-            for (QLabel* label : c(tab)->findChildren<QLabel*>())
-                if (label->text() == text) return label->buddy();
-            return nullptr;
-        };
-        QCOMPARE(buddyOf("tabHoras", QStringLiteral("Horas:")), c("txtHoras"));
-        QCOMPARE(buddyOf("tabHoras", QStringLiteral("Categoría:")), c("txtCategoria"));
-        QCOMPARE(buddyOf("tabHoras", QStringLiteral("a")), c("txtHorarioFinal"));
-        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Categoría:")), c("txtContratoCategoria"));
-        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Seleccione el código de contrato:")),
-                 c("dtcContratos"));
-        QCOMPARE(buddyOf("tabContrato", QStringLiteral("Fin:")), c("dtpFechas2"));
-        auto* guardar = c<QPushButton>("cmdGuardar");
-        QCOMPARE(guardar->text(), QStringLiteral("Guardar"));
-        QCOMPARE(guardar->toolTip(), QStringLiteral("Guarda los cambios"));
-        QVERIFY(!guardar->icon().isNull());
-        QCOMPARE(c<QPushButton>("cmdCerrar")->toolTip(),
-                 QStringLiteral("Cerrar la ventana de registro de horas"));
-        QCOMPARE(c<QCheckBox>("chkFacturador")->text(), QStringLiteral("Factura las horas"));
+        typeInto(box("txtHoras"), QStringLiteral("2"));
+        press(c("cmdGuardar"));
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 3L);
+        QCOMPARE(rowOf(QStringLiteral("SELECT * FROM HORAS WHERE HorId = ?"), {stored})
+                     .value("horhoras")
+                     .toDouble(),
+                 4.5);
     }
 
     void load_data() {
@@ -186,6 +128,20 @@ class TestFrmRegistroHoras : public QObject {
         QCOMPARE(box("txtCedula")->text(), cedula);
         QCOMPARE(c<QCheckBox>("chkFacturador")->isChecked(), bills);
         QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Uno"));
+    }
+
+    // A staff member without contracts: the window opens with empty rate
+    // and category, neither editable, and an empty contract list.
+    void loadWithoutContracts() {
+        open(QStringLiteral("33333333"));
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(items(combo("dtcContratos")).isEmpty());
+        for (const char* name : {"txtValorHora", "txtCategoria"}) {
+            QVERIFY2(box(name)->text().isEmpty(), name);
+            QVERIFY2(!box(name)->isEnabled(), name);
+        }
+        QCOMPARE(box("txtSemana")->text(),
+                 QString::number(vt::data::weekOfBlock(QDate::currentDate())));
     }
 
     void weekFollowsDate_data() {
@@ -232,6 +188,53 @@ class TestFrmRegistroHoras : public QObject {
         QCOMPARE(c<QDateEdit>("dtpFechas2")->date(), QDate(2022, 11, 30));
         QVERIFY(!box("txtValorHora")->isEnabled());
         QVERIFY(!box("txtCategoria")->isEnabled());
+    }
+
+    // A contract without a start or an end date shows a blank picker, after
+    // a contract with dates as well; the other date is shown as stored.
+    void contractWithoutDates_data() {
+        QTest::addColumn<QVariant>("inicio");
+        QTest::addColumn<QVariant>("fin");
+        QTest::newRow("no start") << QVariant() << QVariant(QDate(2025, 2, 28));
+        QTest::newRow("no end") << QVariant(QDate(2024, 8, 1)) << QVariant();
+        QTest::newRow("neither") << QVariant() << QVariant();
+    }
+    void contractWithoutDates() {
+        QFETCH(QVariant, inicio);
+        QFETCH(QVariant, fin);
+        TDB::exec(
+            QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId, "
+                           "FunInsCategoria, FunInsInicio, FunInsFinal) "
+                           "VALUES (?, ?, ?, ?, ?, ?)"),
+            {kAna, QStringLiteral("I2"), QStringLiteral("AR3"), QStringLiteral("D"), inicio, fin});
+        const QString sinFechas = TDB::scalar(QStringLiteral("SELECT MAX(FunInsId) FROM "
+                                                             "FUNCIONARIOS_INSTITUTOS"))
+                                      .toString();
+        open();
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
+        QVERIFY(choose(combo("dtcContratos"), sinFechas));
+        QCOMPARE(box("txtContratoArea")->text(), QStringLiteral("Extensión"));
+        const QList<std::pair<const char*, QVariant>> pickers = {{"dtpFechas1", inicio},
+                                                                 {"dtpFechas2", fin}};
+        for (const auto& [name, stored] : pickers) {
+            auto* picker = c<QDateEdit>(name);
+            if (stored.isNull()) {
+                QVERIFY2(picker->text().trimmed().isEmpty(), name);
+            } else {
+                QCOMPARE(picker->date(), stored.toDate());
+                QCOMPARE(picker->text(), stored.toDate().toString(QStringLiteral("d-M-yy")));
+            }
+        }
+        // The date of the block and its week are not touched.
+        QCOMPARE(c<QDateEdit>("dtpFechas0")->date(), QDate::currentDate());
+        QCOMPARE(box("txtSemana")->text(),
+                 QString::number(vt::data::weekOfBlock(QDate::currentDate())));
+
+        // Saved under that contract.
+        typeInto(box("txtHoras"), QStringLiteral("1"));
+        press(c("cmdGuardar"));
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FunInsId FROM HORAS")).toString(), sinFechas);
     }
 
     void cascade() {
@@ -374,11 +377,20 @@ class TestFrmRegistroHoras : public QObject {
         QVERIFY(Boxes::shown().isEmpty());
         QVERIFY(!windowOpen());
 
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), TDB::isPostgres() ? 3L : 2L);
         const QVariantMap block =
             rowOf(QStringLiteral("SELECT * FROM HORAS WHERE FunCedula=?"), {kAna});
         QCOMPARE(block.value("funinsid").toLongLong(), fixture_.anaSecond);
+        QCOMPARE(block.value("areid").toString(), QStringLiteral("AR1"));
         QCOMPARE(block.value("actid").toString(), QStringLiteral("DOC"));
+        QCOMPARE(block.value("desid").toString(), QStringLiteral("D1"));
+        QCOMPARE(block.value("tipid").toString(), QStringLiteral("COM"));
+        QCOMPARE(block.value("horfecha").toDate(), QDate(2024, 3, 14));
+        QCOMPARE(block.value("horsemana").toInt(), 10);
         QCOMPARE(block.value("horhoras").toDouble(), 3.0);
+        // The first contract's rate and category, as the load copied them.
+        QCOMPARE(block.value("horvalorhora").toDouble(), 150.5);
+        QCOMPARE(block.value("horcategoria").toString(), QStringLiteral("A1"));
         QCOMPARE(block.value("hormoneda").toString(), QStringLiteral("Dolares"));
         QCOMPARE(block.value("horhorarioinicial").toTime(), QTime(8, 0));
         QCOMPARE(block.value("horhorariofinal").toTime(), QTime(9, 30));
@@ -450,21 +462,11 @@ class TestFrmRegistroHoras : public QObject {
     void saveIsAllOrNothing() {
         open();
         fillTeachingBlock();
-        int failures = 0;
-        for (int statement = 1; statement < 50; ++statement) {
-            Boxes::clear();
-            Boxes::answer(vt::forms::Msg::OK);
-            vt::db::FaultInjection::failStatement(statement);
-            press(c("cmdGuardar"));
-            vt::db::FaultInjection::disarm();
-            if (!windowOpen()) break;
-            ++failures;
-            QCOMPARE(Boxes::shown().size(), 1);
+        const int failures = saveFailingEachStatement([] {
             QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
             QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
-        }
+        });
         QVERIFY2(failures >= 2, "the save writes at least two rows");
-        Boxes::clear();
         QVERIFY(!windowOpen());
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
         QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 1L);
@@ -474,19 +476,12 @@ class TestFrmRegistroHoras : public QObject {
                  1);
     }
 
-    void closingWritesNothing_data() {
-        QTest::addColumn<bool>("closeBox");
-        QTest::newRow("Cerrar") << false;
-        QTest::newRow("close box") << true;
-    }
+    void closingWritesNothing_data() { closeWaysData(); }
     void closingWritesNothing() {
         QFETCH(bool, closeBox);
-        frmRegistroHoras& window = open();
+        open();
         fillTeachingBlock();
-        if (closeBox)
-            window.close();
-        else
-            press(c("cmdCerrar"));
+        closeWindow(closeBox);
         QVERIFY(!windowOpen());
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
         QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
@@ -522,21 +517,6 @@ class TestFrmRegistroHoras : public QObject {
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
         QCOMPARE(TDB::count(QStringLiteral("AREAS")), 3L);
         Boxes::clear();
-    }
-
-    void lengthLimits_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kept");
-        QTest::newRow("txtHoras") << QStringLiteral("txtHoras") << QStringLiteral("123456");
-        QTest::newRow("txtValorHora") << QStringLiteral("txtValorHora") << QStringLiteral("123456");
-        QTest::newRow("txtCategoria") << QStringLiteral("txtCategoria") << QStringLiteral("12");
-    }
-    void lengthLimits() {
-        QFETCH(QString, name);
-        QFETCH(QString, kept);
-        open();
-        typeInto(box(name), QStringLiteral("12345678"));
-        QCOMPARE(box(name)->text(), kept);
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <QTime>
 
+#include "consoles/CierreMesJefeArea.h"
+#include "consoles/CierreMesSuperUsuario.h"
+#include "consoles/ConsoleFixture.h"
 #include "consoles/MonthClosing.h"
 #include "platform/db/Recordset.h"
 #include "support/TestSupport.h"
@@ -20,21 +23,6 @@ QVector<qlonglong> hastaCierre, quedan;
 
 // Typed nulls: PostgreSQL refuses a NULL of unknown type for a typed column.
 const QVariant kSinHora = QVariant(QMetaType::fromType<QTime>());
-
-QVariant contrato(const QString& cedula, const QString& area) {
-    return TDB::scalar(QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS "
-                                      "WHERE FUNCEDULA=? AND AREID=?"),
-                       {cedula, area});
-}
-
-qlonglong insertar(const QVariantList& valores) {
-    TDB::exec(QStringLiteral("INSERT INTO HORAS (FUNCEDULA, AREID, ACTID, DESID, FUNINSID, "
-                             "HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, "
-                             "HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL) "
-                             "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-              valores);
-    return TDB::scalar(QStringLiteral("SELECT MAX(HORID) FROM HORAS")).toLongLong();
-}
 
 QString texto(vt::db::Recordset& rs, int fila) {
     QStringList celdas;
@@ -56,50 +44,26 @@ QStringList todas(const QString& sql, const QVariantList& params = {}) {
 }  // namespace
 
 void loadFixture() {
-    for (const auto& a : QList<QVariantList>{{kArea, QStringLiteral("Docencia")},
-                                             {kOtraArea, QStringLiteral("Extensión")}})
-        TDB::exec(QStringLiteral("INSERT INTO AREAS (AREID, AREDESCRIPCION) VALUES (?,?)"), a);
-    TDB::exec(QStringLiteral("INSERT INTO INSTITUTOS (INSID, INSDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("I1"), QStringLiteral("Instituto Uno")});
-    TDB::exec(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
-                             "VALUES (?,?,?)"),
-              {QStringLiteral("AC1"), QStringLiteral("Clases"), true});
-    TDB::exec(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
-                             "VALUES (?,?,?)"),
-              {QStringLiteral("AC2"), QStringLiteral("Gestión"), false});
-    TDB::exec(QStringLiteral("INSERT INTO DESTINOS (DESID, DESDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("D1"), QStringLiteral("Alumnos")});
-    TDB::exec(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
-                             "VALUES (?,?,?)"),
-              {QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0});
-    TDB::exec(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
-                             "VALUES (?,?,?)"),
-              {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5});
-    TDB::exec(QStringLiteral("INSERT INTO RUBROS (RUBID, RUBDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("R1"), QStringLiteral("Rubro uno")});
-    TDB::exec(QStringLiteral("INSERT INTO MATERIAS (MATID, MATDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("M1"), QStringLiteral("Matemática")});
-
-    for (const auto& f :
-         QList<QStringList>{{kMarta, QStringLiteral("Marta"), QStringLiteral("Suárez")},
-                            {kPablo, QStringLiteral("Pablo"), QStringLiteral("Núñez")},
-                            {kLucia, QStringLiteral("Lucía"), QStringLiteral("Ferrer")}})
-        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS (FUNCEDULA, FUNNOMBRES, FUNAPELLIDOS, "
-                                 "FUNFACTURADOR) VALUES (?,?,?,?)"),
-                  {f[0], f[1], f[2], false});
-    for (const auto& c : QList<QStringList>{{kMarta, kArea}, {kPablo, kArea}, {kLucia, kOtraArea}})
-        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, AREID, "
-                                 "FUNINSCATEGORIA, FUNINSVALOR_HORA, FUNINSMONEDA, FUNINSINICIO) "
-                                 "VALUES (?,?,?,?,?,?,?)"),
-                  {c[0], QStringLiteral("I1"), c[1], QStringLiteral("G1"), 150.0,
-                   QStringLiteral("Pesos Uruguayos"), QDate(2000, 1, 1)});
+    vt::test::consoles::insertCodigos({
+        {{kArea, QStringLiteral("Docencia")}, {kOtraArea, QStringLiteral("Extensión")}},
+        {{QStringLiteral("AC1"), QStringLiteral("Clases"), true},
+         {QStringLiteral("AC2"), QStringLiteral("Gestión"), false}},
+        {{QStringLiteral("D1"), QStringLiteral("Alumnos")}},
+        {{QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0},
+         {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5}},
+    });
+    vt::test::consoles::insertFuncionarios(
+        {{kMarta, QStringLiteral("Marta"), QStringLiteral("Suárez"), {kArea}},
+         {kPablo, QStringLiteral("Pablo"), QStringLiteral("Núñez"), {kArea}},
+         {kLucia, QStringLiteral("Lucía"), QStringLiteral("Ferrer"), {kOtraArea}}});
 
     auto bloque = [](const QString& cedula, const QString& area, const QString& act,
                      const QDate& fecha, double valor, double horas, const QString& cat,
                      const QString& tip, const QString& moneda, const QVariant& desde,
                      const QVariant& hasta) {
-        return insertar({cedula, area, act, QStringLiteral("D1"), contrato(cedula, area), fecha,
-                         fecha.weekNumber() - 1, valor, horas, cat, tip, moneda, desde, hasta});
+        return vt::test::consoles::insertHorasRow(
+            {cedula, area, act, QStringLiteral("D1"), vt::test::consoles::contractOf(cedula, area),
+             fecha, fecha.weekNumber() - 1, valor, horas, cat, tip, moneda, desde, hasta});
     };
     hastaCierre.clear();
     quedan.clear();
@@ -136,10 +100,11 @@ QVector<qlonglong> horasQueQuedan() {
 
 qlonglong insertHora(const QString& cedula, const QString& area, const QDate& fecha, double valor,
                      double horas) {
-    return insertar({cedula, area, QStringLiteral("AC2"), QStringLiteral("D1"),
-                     contrato(cedula, area), fecha, fecha.weekNumber() - 1, valor, horas,
-                     QStringLiteral("G1"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"),
-                     kSinHora, kSinHora});
+    return vt::test::consoles::insertHorasRow(
+        {cedula, area, QStringLiteral("AC2"), QStringLiteral("D1"),
+         vt::test::consoles::contractOf(cedula, area), fecha, fecha.weekNumber() - 1, valor, horas,
+         QStringLiteral("G1"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"), kSinHora,
+         kSinHora});
 }
 
 qlonglong insertSolicitud(const Solicitud& s) {
@@ -185,6 +150,27 @@ QVector<qlonglong> idsEn(const QString& table) {
 bool flag(qlonglong cieMesId, const QString& column) {
     return vt::consoles::flagValue(TDB::scalar(
         QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(column), {cieMesId}));
+}
+
+QStringList estado() {
+    QStringList all;
+    for (const QString& t :
+         {QStringLiteral("HORAS"), QStringLiteral("HHORAS"),
+          QStringLiteral("HORAS_RUBROS_MATERIAS"), QStringLiteral("CIERREMESES")})
+        all << t << filas(t);
+    return all;
+}
+
+vt::consoles::CierreMesJefeArea* abrirJefeArea() {
+    vt::test::consoles::logIn(QStringLiteral("marta"), kMarta, kArea, 6);
+    auto* consola = vt::test::consoles::openConsole(vt::consoles::ConsoleBase::Rol::JefeArea);
+    return consola ? consola->findChild<vt::consoles::CierreMesJefeArea*>() : nullptr;
+}
+
+vt::consoles::CierreMesSuperUsuario* abrirSuperUsuario(const QString& area) {
+    vt::test::consoles::logIn(QStringLiteral("super"), kLucia, area, 8);
+    auto* consola = vt::test::consoles::openConsole(vt::consoles::ConsoleBase::Rol::SuperUsuario);
+    return consola ? consola->findChild<vt::consoles::CierreMesSuperUsuario*>() : nullptr;
 }
 
 }  // namespace vt::test::closing

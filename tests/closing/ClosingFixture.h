@@ -6,6 +6,11 @@
 #include <QVariant>
 #include <QVector>
 
+namespace vt::consoles {
+class CierreMesJefeArea;
+class CierreMesSuperUsuario;
+}  // namespace vt::consoles
+
 namespace vt::test::closing {
 
 // Area A1 is the area head's: Marta (the head) and Pablo work there. Lucia
@@ -63,5 +68,16 @@ QVector<qlonglong> idsEn(const QString& table);
 
 // A flag column of a request as the database holds it (null is false).
 bool flag(qlonglong cieMesId, const QString& column);
+
+// Every table a closing may touch (HORAS, HHORAS, HORAS_RUBROS_MATERIAS,
+// CIERREMESES), as one comparable value.
+QStringList estado();
+
+// Marta, the head of area A1, logged in: her console shown and active, and
+// its closing tab.
+vt::consoles::CierreMesJefeArea* abrirJefeArea();
+// The super user (Lucía) logged in with the given area: the console shown and
+// active, and its closing tab.
+vt::consoles::CierreMesSuperUsuario* abrirSuperUsuario(const QString& area);
 
 }  // namespace vt::test::closing

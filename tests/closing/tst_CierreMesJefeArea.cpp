@@ -42,28 +42,6 @@ const QString kYaCerrado = QStringLiteral("El mes ya fué cerrado por otro usuar
 constexpr int kColAprobado = 2;
 constexpr int kColCerrado = 6;
 
-CierreMesJefeArea* abrirJefeArea() {
-    vt::test::consoles::logIn(QStringLiteral("marta"), kMarta, kArea, 6);
-    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::JefeArea);
-    return consola ? consola->findChild<CierreMesJefeArea*>() : nullptr;
-}
-
-CierreMesSuperUsuario* abrirSuperUsuario() {
-    vt::test::consoles::logIn(QStringLiteral("super"), kLucia, kArea, 8);
-    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::SuperUsuario);
-    return consola ? consola->findChild<CierreMesSuperUsuario*>() : nullptr;
-}
-
-// The database's tables that a closing may touch, as one comparable value.
-QStringList estado() {
-    QStringList all;
-    for (const QString& t :
-         {QStringLiteral("HORAS"), QStringLiteral("HHORAS"),
-          QStringLiteral("HORAS_RUBROS_MATERIAS"), QStringLiteral("CIERREMESES")})
-        all << t << filas(t);
-    return all;
-}
-
 QString diaMostrado(const QDate& d) {
     return vt::forms::formatValue(d, vt::data::DisplayFormat::Date);
 }
@@ -453,7 +431,7 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(Boxes::shown().last().text, kNoAprobado);
         QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
 
-        auto* super = abrirSuperUsuario();
+        auto* super = abrirSuperUsuario(kArea);
         QVERIFY(super);
         super->dtcAreas->setCurrentIndex(super->dtcAreas->findText(QStringLiteral("Docencia")));
         QCOMPARE(super->dtgCierreMeses->rowCount(), 1);

@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kColFuncionario = 2;
 
-CierreMesSuperUsuario* abrir() {
-    vt::test::consoles::logIn(QStringLiteral("super"), kLucia, kOtraArea, 8);
-    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::SuperUsuario);
-    return consola ? consola->findChild<CierreMesSuperUsuario*>() : nullptr;
-}
-
 void elegir(vt::forms::DataCombo* combo, const QString& texto) {
     const int i = combo->findText(texto);
     QVERIFY2(i >= 0, qPrintable(texto));
@@ -93,7 +87,7 @@ class tst_CierreMesSuperUsuario : public QObject {
 
     void listaAntesDeElegirArea() {
         cargarSolicitudes();
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         QCOMPARE(t->dtgCierreMeses->Caption(),
                  QStringLiteral("Cierres de mes correspondientes al área seleccionada:"));
@@ -117,7 +111,7 @@ class tst_CierreMesSuperUsuario : public QObject {
 
     void elegirArea() {
         const Solicitudes ids = cargarSolicitudes();
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         QVERIFY(t->dtcAños->isEnabled());
@@ -159,7 +153,7 @@ class tst_CierreMesSuperUsuario : public QObject {
         QFETCH(QString, anio);
         QFETCH(int, filas);
         const Solicitudes ids = cargarSolicitudes();
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         if (!mes.isEmpty()) elegir(t->dtcMeses, mes);
@@ -187,7 +181,7 @@ class tst_CierreMesSuperUsuario : public QObject {
         Solicitud s;
         s.aprobado = aprobadoAntes;
         const qlonglong id = insertSolicitud(s);
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         QVERIFY(t->chkCierreAutorizado->isEnabled());
@@ -217,7 +211,7 @@ class tst_CierreMesSuperUsuario : public QObject {
     // open to a later approval.
     void desaprobarYLuegoAprobar() {
         const qlonglong id = insertSolicitud({});
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         t->chkCierreNegado->click();
@@ -247,7 +241,7 @@ class tst_CierreMesSuperUsuario : public QObject {
         pendiente.mes = 10;
         pendiente.comentarioJefe = QStringLiteral("Segunda");
         insertSolicitud(pendiente);
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         const int filaAprobada =
@@ -269,7 +263,7 @@ class tst_CierreMesSuperUsuario : public QObject {
 
     void guardarReleeLaLista() {
         cargarSolicitudes();
-        auto* t = abrir();
+        auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
         elegir(t->dtcAreas, QStringLiteral("Docencia"));
         t->dtgCierreMeses->clickRow(2);

@@ -32,21 +32,6 @@ namespace FaultInjection = vt::db::FaultInjection;
 
 namespace {
 
-CierreMesJefeArea* abrirJefeArea() {
-    vt::test::consoles::logIn(QStringLiteral("marta"), kMarta, kArea, 6);
-    auto* consola = vt::test::consoles::openConsole(ConsoleBase::Rol::JefeArea);
-    return consola ? consola->findChild<CierreMesJefeArea*>() : nullptr;
-}
-
-QStringList estado() {
-    QStringList all;
-    for (const QString& t :
-         {QStringLiteral("HORAS"), QStringLiteral("HHORAS"),
-          QStringLiteral("HORAS_RUBROS_MATERIAS"), QStringLiteral("CIERREMESES")})
-        all << t << filas(t);
-    return all;
-}
-
 qlonglong aprobada() {
     Solicitud s;
     s.aprobado = true;
@@ -131,10 +116,7 @@ class tst_MonthClosing : public QObject {
     // ended stays open.
     void insercionesConcurrentes() {
         const qlonglong id = aprobada();
-        const QVariant contrato = TDB::scalar(
-            QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS WHERE FUNCEDULA=? "
-                           "AND AREID=?"),
-            {kMarta, kArea});
+        const QVariant contrato = vt::test::consoles::contractOf(kMarta, kArea);
         {
             // Enough hours for the closing to take a while.
             auto c = TDB::connect();

@@ -46,12 +46,6 @@ const QVector<Bloque>& anaArchive() {
     return rows;
 }
 
-QVariant contractOf(const QString& cedula, const QString& area) {
-    return TDB::scalar(QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS "
-                                      "WHERE FUNCEDULA=? AND AREID=?"),
-                       {cedula, area});
-}
-
 QVariantList blockValues(const Bloque& b) {
     return {b.cedula,
             b.areId,
@@ -73,6 +67,10 @@ const QString kColumns = QStringLiteral(
     "FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, "
     "HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL");
 
+void insertAll(const QString& sql, const QList<QVariantList>& rows) {
+    for (const QVariantList& row : rows) TDB::exec(sql, row);
+}
+
 // A block under a code that its table does not hold, as another program or
 // an older version could have left it: written past the foreign keys.
 void withoutForeignKeys(const std::function<void()>& write) {
@@ -89,11 +87,57 @@ void withoutForeignKeys(const std::function<void()>& write) {
 
 }  // namespace
 
-qlonglong insertOpen(const Bloque& b) {
+void insertCodigos(const Codigos& c) {
+    insertAll(QStringLiteral("INSERT INTO AREAS (AREID, AREDESCRIPCION) VALUES (?,?)"), c.areas);
+    TDB::exec(QStringLiteral("INSERT INTO INSTITUTOS (INSID, INSDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("I1"), QStringLiteral("Instituto Uno")});
+    insertAll(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
+                             "VALUES (?,?,?)"),
+              c.actividades);
+    insertAll(QStringLiteral("INSERT INTO DESTINOS (DESID, DESDESCRIPCION) VALUES (?,?)"),
+              c.destinos);
+    insertAll(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
+                             "VALUES (?,?,?)"),
+              c.tipos);
+    TDB::exec(QStringLiteral("INSERT INTO RUBROS (RUBID, RUBDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("R1"), QStringLiteral("Rubro uno")});
+    TDB::exec(QStringLiteral("INSERT INTO MATERIAS (MATID, MATDESCRIPCION) VALUES (?,?)"),
+              {QStringLiteral("M1"), QStringLiteral("Matemática")});
+}
+
+void insertFuncionarios(const QList<Funcionario>& funcionarios) {
+    for (const Funcionario& f : funcionarios) {
+        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS (FUNCEDULA, FUNNOMBRES, FUNAPELLIDOS, "
+                                 "FUNTELEFONOS, FUNDIRECCION, FUNFACTURADOR) VALUES (?,?,?,?,?,?)"),
+                  {f.cedula, f.nombres, f.apellidos, QStringLiteral("099 000 000"),
+                   QStringLiteral("Calle 1"), false});
+        for (const QString& area : f.areas)
+            TDB::exec(QStringLiteral(
+                          "INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, AREID, "
+                          "FUNINSCATEGORIA, FUNINSHORAS_SEMANALES, FUNINSVALOR_HORA, FUNINSMONEDA, "
+                          "FUNINSHORARIOENTRADA, FUNINSHORARIOSALIDA, FUNINSINICIO, FUNINSFINAL, "
+                          "FUNINSFINCONTRATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
+                      {f.cedula, QStringLiteral("I1"), area, QStringLiteral("G1"), 20.0, 120.5,
+                       QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(12, 0),
+                       QDate(2000, 1, 1), QDate(2010, 12, 31), false});
+    }
+}
+
+QVariant contractOf(const QString& cedula, const QString& area) {
+    return TDB::scalar(QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS "
+                                      "WHERE FUNCEDULA=? AND AREID=?"),
+                       {cedula, area});
+}
+
+qlonglong insertHorasRow(const QVariantList& values) {
     TDB::exec(
         QStringLiteral("INSERT INTO HORAS (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(kColumns),
-        blockValues(b));
+        values);
     return TDB::scalar(QStringLiteral("SELECT MAX(HORID) FROM HORAS")).toLongLong();
+}
+
+qlonglong insertOpen(const Bloque& b) {
+    return insertHorasRow(blockValues(b));
 }
 
 void insertArchived(const Bloque& b, qlonglong horId) {
@@ -106,60 +150,24 @@ void insertArchived(const Bloque& b, qlonglong horId) {
 }
 
 void loadFixture() {
-    const QList<QVariantList> areas = {{QStringLiteral("A1"), QStringLiteral("Docencia")},
-                                       {QStringLiteral("A2"), QStringLiteral("Extension")},
-                                       {QStringLiteral("A3"), QStringLiteral("Sin personal")}};
-    for (const auto& a : areas)
-        TDB::exec(QStringLiteral("INSERT INTO AREAS (AREID, AREDESCRIPCION) VALUES (?,?)"), a);
-    TDB::exec(QStringLiteral("INSERT INTO INSTITUTOS (INSID, INSDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("I1"), QStringLiteral("Instituto Uno")});
-    const QList<QVariantList> actividades = {
-        {QStringLiteral("AC1"), QStringLiteral("Clases"), true},
-        {QStringLiteral("AC2"), QStringLiteral("Administracion"), false},
-        {QStringLiteral("AC3"), QStringLiteral("Tutorias"), true}};
-    for (const auto& a : actividades)
-        TDB::exec(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
-                                 "VALUES (?,?,?)"),
-                  a);
-    const QList<QVariantList> destinos = {{QStringLiteral("D1"), QStringLiteral("Alumnos")},
-                                          {QStringLiteral("D2"), QStringLiteral("Biblioteca")},
-                                          {QStringLiteral("D3"), QStringLiteral("Comunidad")}};
-    for (const auto& d : destinos)
-        TDB::exec(QStringLiteral("INSERT INTO DESTINOS (DESID, DESDESCRIPCION) VALUES (?,?)"), d);
-    const QList<QVariantList> tipos = {{QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0},
-                                       {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5},
-                                       {QStringLiteral("T3"), QStringLiteral("Nocturnas"), 1.25}};
-    for (const auto& t : tipos)
-        TDB::exec(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
-                                 "VALUES (?,?,?)"),
-                  t);
-    TDB::exec(QStringLiteral("INSERT INTO RUBROS (RUBID, RUBDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("R1"), QStringLiteral("Rubro uno")});
-    TDB::exec(QStringLiteral("INSERT INTO MATERIAS (MATID, MATDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("M1"), QStringLiteral("Matematica")});
-
-    const QList<QVariantList> staff = {{kAna, QStringLiteral("Ana"), QStringLiteral("Perez")},
-                                       {kBruno, QStringLiteral("Bruno"), QStringLiteral("Gomez")},
-                                       {kCarla, QStringLiteral("Carla"), QStringLiteral("Ruiz")},
-                                       {kDiego, QStringLiteral("Diego"), QStringLiteral("Sosa")}};
-    for (const auto& s : staff)
-        TDB::exec(
-            QStringLiteral("INSERT INTO FUNCIONARIOS (FUNCEDULA, FUNNOMBRES, FUNAPELLIDOS, "
-                           "FUNTELEFONOS, FUNDIRECCION, FUNFACTURADOR) VALUES (?,?,?,?,?,?)"),
-            {s[0], s[1], s[2], QStringLiteral("099 000 000"), QStringLiteral("Calle 1"), false});
-    const QList<QVariantList> contracts = {{kAna, QStringLiteral("A1")},
-                                           {kBruno, QStringLiteral("A1")},
-                                           {kBruno, QStringLiteral("A2")},
-                                           {kCarla, QStringLiteral("A2")}};
-    for (const auto& c : contracts)
-        TDB::exec(QStringLiteral(
-                      "INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, AREID, "
-                      "FUNINSCATEGORIA, FUNINSHORAS_SEMANALES, FUNINSVALOR_HORA, FUNINSMONEDA, "
-                      "FUNINSHORARIOENTRADA, FUNINSHORARIOSALIDA, FUNINSINICIO, FUNINSFINAL, "
-                      "FUNINSFINCONTRATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  {c[0], QStringLiteral("I1"), c[1], QStringLiteral("G1"), 20.0, 120.5,
-                   QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(12, 0), QDate(2000, 1, 1),
-                   QDate(2010, 12, 31), false});
+    insertCodigos({
+        {{QStringLiteral("A1"), QStringLiteral("Docencia")},
+         {QStringLiteral("A2"), QStringLiteral("Extension")},
+         {QStringLiteral("A3"), QStringLiteral("Sin personal")}},
+        {{QStringLiteral("AC1"), QStringLiteral("Clases"), true},
+         {QStringLiteral("AC2"), QStringLiteral("Administracion"), false},
+         {QStringLiteral("AC3"), QStringLiteral("Tutorias"), true}},
+        {{QStringLiteral("D1"), QStringLiteral("Alumnos")},
+         {QStringLiteral("D2"), QStringLiteral("Biblioteca")},
+         {QStringLiteral("D3"), QStringLiteral("Comunidad")}},
+        {{QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0},
+         {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5},
+         {QStringLiteral("T3"), QStringLiteral("Nocturnas"), 1.25}},
+    });
+    insertFuncionarios({{kAna, QStringLiteral("Ana"), QStringLiteral("Perez"), {"A1"}},
+                        {kBruno, QStringLiteral("Bruno"), QStringLiteral("Gomez"), {"A1", "A2"}},
+                        {kCarla, QStringLiteral("Carla"), QStringLiteral("Ruiz"), {"A2"}},
+                        {kDiego, QStringLiteral("Diego"), QStringLiteral("Sosa"), {}}});
 
     for (const Bloque& b : anaOpen()) {
         const qlonglong id = insertOpen(b);

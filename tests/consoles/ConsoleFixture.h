@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -26,6 +27,32 @@ struct Bloque {
     QString tipId;
     QString areId = QStringLiteral("A1");
 };
+
+// Rows of the code tables, one list of column values per row.
+struct Codigos {
+    QList<QVariantList> areas;        // AREID, AREDESCRIPCION
+    QList<QVariantList> actividades;  // ACTID, ACTDESCRIPCION, ACTESDOCENTE
+    QList<QVariantList> destinos;     // DESID, DESDESCRIPCION
+    QList<QVariantList> tipos;        // TIPID, TIPDESCRIPCION, TIPPORCENTAJE
+};
+// The code tables, institute "I1", rubro "R1" and subject "M1".
+void insertCodigos(const Codigos& codigos);
+
+// A staff member with one contract in institute "I1" in each of the areas.
+struct Funcionario {
+    QString cedula;
+    QString nombres;
+    QString apellidos;
+    QStringList areas;
+};
+void insertFuncionarios(const QList<Funcionario>& funcionarios);
+QVariant contractOf(const QString& cedula, const QString& area);
+
+// Inserts a row of HORAS from its columns after HORID (FUNCEDULA, AREID,
+// ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS,
+// HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL) and
+// returns its generated HorId.
+qlonglong insertHorasRow(const QVariantList& values);
 
 // Code tables, staff with their contracts, and hours:
 //  - Ana: five open blocks over three years, one of them under an activity

@@ -2,6 +2,7 @@
 // menus, and the common user's toolbar actions (shared with the area head).
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QTableView>
@@ -422,6 +423,8 @@ class TestConsoleView : public QObject {
         console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
         console->dtgMesActual->clickRow(1);
         const QString source = console->adcMesActual->RecordSource();
+        // Whatever the pointer was, No leaves it so.
+        vt::forms::Screen::setMousePointer(vt::forms::MousePointer::Hourglass);
         Boxes::answer(Msg::No);
         console->tbrBarraHerramientas->clickButton(kEliminar);
 
@@ -433,7 +436,7 @@ class TestConsoleView : public QObject {
         QCOMPARE(TestDatabase::count("HORAS"), 7L);
         QCOMPARE(console->adcMesActual->RecordSource(), source);
         QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), true));
-        QCOMPARE(pointer(), vt::forms::MousePointer::Default);
+        QCOMPARE(pointer(), vt::forms::MousePointer::Hourglass);
     }
 
     void eliminarDeletesCurrentRowAndItsTeachingRow_data() {
@@ -540,21 +543,35 @@ class TestConsoleView : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(entry));
     }
 
-    void salirEndsProgramWithEntryWindowOpen() {
+    // "salir" on every console: the program ends at once, the open entry
+    // window goes without asking anything and its typed block is not saved.
+    void salirEndsProgramWithUnsavedEntryWindow_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun;
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+        QTest::newRow("super usuario") << Rol::SuperUsuario;
+    }
+    void salirEndsProgramWithUnsavedEntryWindow() {
+        QFETCH(Rol, rol);
         bool ended = false;
         vt::forms::Application::setEndHandler([&] { ended = true; });
-        QPointer<ConsoleBase> console = openConsole(Rol::UsuarioComun);
-        console->tbrBarraHerramientas->clickButton("nuevo");
-        QPointer<vt::forms::Form> entry =
-            vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek();
-        QVERIFY(entry);
+        QPointer<ConsoleBase> console = openConsole(rol);
+        auto& entry = vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::get();
+        entry.Show();
+        auto* horas = entry.findChild<QLineEdit*>(QStringLiteral("txtHoras"));
+        QVERIFY(horas);
+        horas->setFocus();
+        horas->selectAll();
+        QTest::keyClicks(horas, QStringLiteral("4"));
+        QVERIFY(horas->isModified());
+        QPointer<vt::forms::Form> entryWindow = &entry;
 
         console->tbrBarraHerramientas->clickButton("salir");
         vt::forms::Application::setEndHandler([] {});
         QVERIFY(ended);
         QVERIFY(vt::forms::Application::endRequested());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!entry);
+        QVERIFY(!entryWindow);
         QVERIFY(!console);
         QVERIFY(Boxes::shown().isEmpty());
         QCOMPARE(TestDatabase::count("HORAS"), 7L);

@@ -71,6 +71,16 @@ inline void resetUserValues() {
     vt::startup::PerfilActual = 0;
 }
 
+// Every test starts from here: a fresh database with the fixture, staff
+// member "1111111" under contract in "A1", no logged-in user, no boxes.
+inline void startFresh() {
+    TestDatabase::reset();
+    insertFixture();
+    addContract(QStringLiteral("1111111"), QStringLiteral("A1"));
+    resetUserValues();
+    vt::test::Boxes::clear();
+}
+
 // The controls of an open login dialog, found by their names.
 struct LoginControls {
     vt::startup::frmLogin* dialog = nullptr;

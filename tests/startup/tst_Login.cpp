@@ -5,6 +5,7 @@
 #include "LoginTestSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
 
 using namespace logintest;
@@ -46,13 +47,7 @@ class tst_Login : public QObject {
     }
 
   private slots:
-    void init() {
-        TestDatabase::reset();
-        insertFixture();
-        addContract(QStringLiteral("1111111"), QStringLiteral("A1"));
-        resetUserValues();
-        Boxes::clear();
-    }
+    void init() { startFresh(); }
     void cleanup() {
         dialog_.reset();
         vt::db::FaultInjection::disarm();
@@ -381,18 +376,32 @@ class tst_Login : public QObject {
         QVERIFY(Boxes::shown().isEmpty());
     }
 
-    // A failing query is reported through the error reporter; the dialog
-    // stays open and the next attempt works.
-    void failingQueryThenRetry() {
+    // A data source that cannot be reached, or a query that fails, is
+    // reported through the error reporter; the dialog stays open and the next
+    // attempt works.
+    void failureThenRetry_data() {
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("query fails") << false;
+        QTest::newRow("data source unreachable") << true;
+    }
+    void failureThenRetry() {
+        QFETCH(bool, unreachable);
         addUser(QStringLiteral("ana"), legacyForm(QStringLiteral("Clave1")));
         LoginControls c = open();
+        auto* adcUsuarios =
+            dialog_->findChild<vt::forms::DataControl*>(QStringLiteral("adcUsuarios"));
+        QVERIFY(adcUsuarios);
         c.type(QStringLiteral("ana"), QStringLiteral("Clave1"));
         Boxes::answer(Msg::OK);
-        vt::db::FaultInjection::failStatement(1);
+        if (unreachable)
+            adcUsuarios->ConnectionString = QStringLiteral("DSN=RRHHODBC_NOEXISTE");
+        else
+            vt::db::FaultInjection::failStatement(1);
 
         c.cmdOK->click();
 
         vt::db::FaultInjection::disarm();
+        adcUsuarios->ConnectionString = QStringLiteral("DSN=RRHHODBC");
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].style, Msg::Exclamation);
         QCOMPARE(Boxes::shown()[0].title, QStringLiteral("Veltrano"));
@@ -400,6 +409,7 @@ class tst_Login : public QObject {
         QVERIFY(dialog_->isVisible());
         QVERIFY(!dialog_->LoginSucceeded);
         checkValuesUntouched();
+        QCOMPARE(c.txtLogin->text(), QStringLiteral("ana"));
 
         c.cmdOK->click();
         QVERIFY(dialog_->LoginSucceeded);

@@ -101,11 +101,7 @@ class tst_Main : public QObject {
         qApp->installEventFilter(&log_);
     }
     void init() {
-        TestDatabase::reset();
-        insertFixture();
-        addContract(QStringLiteral("1111111"), QStringLiteral("A1"));
-        resetUserValues();
-        Boxes::clear();
+        startFresh();
         vt::forms::Application::resetEndRequested();
         log_.shown.clear();
         log_.loginGoneAtSplash = log_.splashUpAtMainWindow = false;

@@ -99,6 +99,26 @@ void dropPostgresDatabase() {
     e.pgDatabase.clear();
 }
 
+// The process's own copy of the driver list, with psqlODBC's communication
+// log switched off: Debian registers the driver with CommLog=1, which leaves
+// a log file in /tmp for every test process. It also hides the machine's
+// system data sources from the tests.
+void isolateDrivers(const QTemporaryDir& folder) {
+    if (qEnvironmentVariableIsSet("ODBCSYSINI")) return;
+    QFile drivers(QStringLiteral("/etc/odbcinst.ini"));
+    if (!drivers.open(QIODevice::ReadOnly)) return;
+    QStringList lines = QString::fromUtf8(drivers.readAll()).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.trimmed().startsWith(QLatin1String("CommLog"), Qt::CaseInsensitive))
+            line = QStringLiteral("CommLog=0");
+    // A folder of its own: the system odbc.ini beside it must not be the
+    // process's user DSN file.
+    const QString dir = folder.filePath(QStringLiteral("system"));
+    QDir().mkpath(dir);
+    writeFile(dir + QStringLiteral("/odbcinst.ini"), lines.join(QLatin1Char('\n')));
+    qputenv("ODBCSYSINI", QFile::encodeName(dir));
+}
+
 // Writes the process's own RRHHODBC and, for PostgreSQL, creates its database.
 void setUp() {
     Environment& e = environment();
@@ -106,6 +126,7 @@ void setUp() {
     e.folder =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/veltrano-test-XXXXXX"));
     if (!e.folder->isValid()) throw std::runtime_error("cannot create a temporary folder");
+    isolateDrivers(*e.folder);
     const QString ini = e.folder->filePath(QStringLiteral("odbc.ini"));
     if (TestDatabase::isPostgres()) {
         e.pgDatabase = QStringLiteral("vt_test_%1_%2")

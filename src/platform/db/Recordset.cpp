@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
 
@@ -104,20 +105,6 @@ QString firstTableAfterFrom(const QString& sql) {
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     return a == b;
-}
-
-bool isIntegerType(QMetaType type) {
-    switch (type.id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
 }
 
 QString withoutTrailingSemicolon(const QString& sql) {
@@ -393,40 +380,39 @@ QMetaType Recordset::fieldType(int column) const {
     return column >= 0 && column < types_.size() ? types_[column] : QMetaType();
 }
 
-QVariant Recordset::Fields(const QString& name) const {
+int Recordset::existingColumn(const QString& name) const {
     const int column = fieldIndex(name);
     if (column < 0)
         throw RuntimeError(
             ErrorNumber::FieldNotFound,
             QStringLiteral("No existe el campo \"%1\" en el conjunto de registros.").arg(name));
-    return Fields(column);
+    return column;
 }
 
-QVariant Recordset::Fields(int column) const {
+void Recordset::checkColumn(int column) const {
     if (column < 0 || column >= names_.size())
         throw RuntimeError(
             ErrorNumber::FieldNotFound,
             QStringLiteral("No existe el campo número %1 en el conjunto de registros.")
                 .arg(column));
+}
+
+QVariant Recordset::Fields(const QString& name) const {
+    return Fields(existingColumn(name));
+}
+
+QVariant Recordset::Fields(int column) const {
+    checkColumn(column);
     ensureCurrent();
     return rows_[size_t(current_)].values[size_t(column)];
 }
 
 void Recordset::setField(const QString& name, const QVariant& value) {
-    const int column = fieldIndex(name);
-    if (column < 0)
-        throw RuntimeError(
-            ErrorNumber::FieldNotFound,
-            QStringLiteral("No existe el campo \"%1\" en el conjunto de registros.").arg(name));
-    setField(column, value);
+    setField(existingColumn(name), value);
 }
 
 void Recordset::setField(int column, const QVariant& value) {
-    if (column < 0 || column >= names_.size())
-        throw RuntimeError(
-            ErrorNumber::FieldNotFound,
-            QStringLiteral("No existe el campo número %1 en el conjunto de registros.")
-                .arg(column));
+    checkColumn(column);
     ensureCurrent();
     const long index = current_;
     if (!rows_[size_t(index)].pending) {
@@ -529,21 +515,17 @@ void Recordset::Delete() {
     if (!isNew) {
         const Row& row = rows_[size_t(index)];
         const std::vector<QVariant>& original = row.pending ? row.pending->original : row.values;
-        QStringList conditions;
-        QVariantList params;
-        for (int j = 0; j < baseColumns_.size(); ++j)
-            conditions << connection_->dialect().matchesValue(
-                baseNames_[j], original[size_t(baseColumns_[j])], params);
-        if (conditions.isEmpty())
+        if (baseColumns_.isEmpty())
             throw RuntimeError(
                 ErrorNumber::DatabaseError,
                 QStringLiteral("No se puede eliminar la fila: el conjunto de registros no tiene "
                                "columnas de la tabla %1.")
                     .arg(resolvedTable_));
-        Statement statement(*connection_,
-                            QStringLiteral("DELETE FROM %1 WHERE %2")
-                                .arg(resolvedTable_, conditions.join(QStringLiteral(" AND "))),
-                            params);
+        QVariantList params;
+        const QString condition = matchingCondition(original, baseColumns_, params);
+        Statement statement(
+            *connection_, QStringLiteral("DELETE FROM %1 WHERE %2").arg(resolvedTable_, condition),
+            params);
         if (statement.rowsAffected() == 0) throw rowChangedByOtherUser();
     }
     rows_.erase(rows_.begin() + index);
@@ -634,23 +616,65 @@ QString Recordset::baseColumnList() const {
     return baseNames_.join(QStringLiteral(", "));
 }
 
-std::vector<QVariant> Recordset::readBack(Statement& statement) const {
-    std::vector<QVariant> values;
-    const QVector<bool> bits = Statement::bitColumns(statement.query().record());
-    values.reserve(size_t(baseColumns_.size()));
-    for (int j = 0; j < baseColumns_.size(); ++j) {
-        QVariant value =
-            Statement::normalized(statement.query().value(j), j < bits.size() && bits[j]);
-        if (!value.isValid()) value = QVariant(types_[baseColumns_[j]]);
-        values.push_back(std::move(value));
-    }
-    return values;
+QString Recordset::matchingCondition(const std::vector<QVariant>& values,
+                                     const QVector<int>& columns, QVariantList& params) const {
+    QStringList conditions;
+    for (int c : columns)
+        conditions << connection_->dialect().matchesValue(baseNames_[baseColumns_.indexOf(c)],
+                                                          values[size_t(c)], params);
+    return conditions.join(QStringLiteral(" AND "));
 }
 
-void Recordset::applyReadBack(long index, std::vector<QVariant> values) {
+void Recordset::writeRow(long index, QString sql, const QVariantList& params, bool mustMatch,
+                         const QString& sqliteBackCondition, const QVariantList& sqliteBackParams) {
+    const bool wantBack = !baseColumns_.isEmpty();
+    const auto storedRow = [this](Statement& statement) {
+        std::vector<QVariant> values;
+        const QVector<bool> bits = Statement::bitColumns(statement.query().record());
+        values.reserve(size_t(baseColumns_.size()));
+        for (int j = 0; j < baseColumns_.size(); ++j) {
+            QVariant value =
+                Statement::normalized(statement.query().value(j), j < bits.size() && bits[j]);
+            if (!value.isValid()) value = QVariant(types_[baseColumns_[j]]);
+            values.push_back(std::move(value));
+        }
+        return values;
+    };
+    std::vector<QVariant> stored;
+    switch (connection_->dialect().kind()) {
+        case DbKind::PostgreSQL: {
+            if (wantBack) sql += QStringLiteral(" RETURNING ") + baseColumnList();
+            Statement statement(*connection_, sql, params);
+            if (wantBack && statement.next())
+                stored = storedRow(statement);
+            else if (mustMatch && (wantBack || statement.rowsAffected() == 0))
+                throw rowChangedByOtherUser();
+            break;
+        }
+        case DbKind::SQLite: {
+            SqliteSavepoint savepoint(*connection_);
+            Statement write(*connection_, sql, params);
+            if (mustMatch && write.rowsAffected() == 0) throw rowChangedByOtherUser();
+            if (wantBack && !sqliteBackCondition.isEmpty()) {
+                Statement back(*connection_,
+                               QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                   .arg(baseColumnList(), resolvedTable_, sqliteBackCondition),
+                               sqliteBackParams);
+                if (back.next()) stored = storedRow(back);
+            }
+            savepoint.release();
+            break;
+        }
+        case DbKind::Other: {
+            Statement write(*connection_, sql, params);
+            if (mustMatch && write.rowsAffected() == 0) throw rowChangedByOtherUser();
+            break;
+        }
+    }
     Row& row = rows_[size_t(index)];
-    for (size_t j = 0; j < values.size(); ++j)
-        row.values[size_t(baseColumns_[int(j)])] = std::move(values[j]);
+    for (size_t j = 0; j < stored.size(); ++j)
+        row.values[size_t(baseColumns_[int(j)])] = std::move(stored[j]);
+    row.pending.reset();
 }
 
 void Recordset::insertRow(long index) {
@@ -672,47 +696,13 @@ void Recordset::insertRow(long index) {
     else
         sql += QStringLiteral(" (%1) VALUES (%2)")
                    .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-
-    std::vector<QVariant> stored;
-    bool readBackDone = false;
-    switch (connection_->dialect().kind()) {
-        case DbKind::PostgreSQL: {
-            if (!baseColumns_.isEmpty()) sql += QStringLiteral(" RETURNING ") + baseColumnList();
-            Statement statement(*connection_, sql, params);
-            if (!baseColumns_.isEmpty() && statement.next()) {
-                stored = readBack(statement);
-                readBackDone = true;
-            }
-            break;
-        }
-        case DbKind::SQLite: {
-            SqliteSavepoint savepoint(*connection_);
-            Statement insert(*connection_, sql, params);
-            if (!baseColumns_.isEmpty()) {
-                // rowid names the inserted row whatever the table's key is.
-                Statement back(*connection_,
-                               QStringLiteral("SELECT %1 FROM %2 WHERE rowid = last_insert_rowid()")
-                                   .arg(baseColumnList(), resolvedTable_));
-                if (back.next()) {
-                    stored = readBack(back);
-                    readBackDone = true;
-                }
-            }
-            savepoint.release();
-            break;
-        }
-        case DbKind::Other:
-            Statement(*connection_, sql, params);
-            break;
-    }
-    if (readBackDone) applyReadBack(index, std::move(stored));
-    rows_[size_t(index)].pending.reset();
+    // rowid names the inserted row whatever the table's key is.
+    writeRow(index, sql, params, false, QStringLiteral("rowid = last_insert_rowid()"), {});
 }
 
 void Recordset::updateRow(long index) {
     const Row& row = rows_[size_t(index)];
     const Pending& pending = *row.pending;
-    const Dialect& dialect = connection_->dialect();
     QStringList assignments;
     QVariantList params;
     for (int j = 0; j < baseColumns_.size(); ++j) {
@@ -727,58 +717,14 @@ void Recordset::updateRow(long index) {
         rows_[size_t(index)].pending.reset();
         return;
     }
-    QStringList conditions;
-    for (int j = 0; j < baseColumns_.size(); ++j)
-        conditions << dialect.matchesValue(baseNames_[j], pending.original[size_t(baseColumns_[j])],
-                                           params);
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(resolvedTable_, assignments.join(QStringLiteral(", ")),
-                           conditions.join(QStringLiteral(" AND ")));
-
-    std::vector<QVariant> stored;
-    bool readBackDone = false;
-    switch (dialect.kind()) {
-        case DbKind::PostgreSQL: {
-            sql += QStringLiteral(" RETURNING ") + baseColumnList();
-            Statement statement(*connection_, sql, params);
-            if (!statement.next()) throw rowChangedByOtherUser();
-            stored = readBack(statement);
-            readBackDone = true;
-            break;
-        }
-        case DbKind::SQLite: {
-            SqliteSavepoint savepoint(*connection_);
-            Statement update(*connection_, sql, params);
-            if (update.rowsAffected() == 0) throw rowChangedByOtherUser();
-            if (!keyIndexes_.isEmpty()) {
-                QStringList keyConditions;
-                QVariantList keyParams;
-                for (int c : std::as_const(keyIndexes_)) {
-                    const int j = int(baseColumns_.indexOf(c));
-                    keyConditions << dialect.matchesValue(baseNames_[j], row.values[size_t(c)],
-                                                          keyParams);
-                }
-                Statement back(*connection_,
-                               QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                   .arg(baseColumnList(), resolvedTable_,
-                                        keyConditions.join(QStringLiteral(" AND "))),
-                               keyParams);
-                if (back.next()) {
-                    stored = readBack(back);
-                    readBackDone = true;
-                }
-            }
-            savepoint.release();
-            break;
-        }
-        case DbKind::Other: {
-            Statement update(*connection_, sql, params);
-            if (update.rowsAffected() == 0) throw rowChangedByOtherUser();
-            break;
-        }
-    }
-    if (readBackDone) applyReadBack(index, std::move(stored));
-    rows_[size_t(index)].pending.reset();
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(resolvedTable_, assignments.join(QStringLiteral(", ")),
+                                 matchingCondition(pending.original, baseColumns_, params));
+    // The row is found again by its key as it is now (the update may change it).
+    QVariantList keyParams;
+    const QString byKey =
+        keyIndexes_.isEmpty() ? QString() : matchingCondition(row.values, keyIndexes_, keyParams);
+    writeRow(index, sql, params, true, byKey, keyParams);
 }
 
 struct Recordset::Snapshot {

@@ -171,6 +171,8 @@ class Recordset : public QObject {
     void readRows(Statement& statement, std::vector<Row>& rows) const;
     bool fetchAllIfDeferred() const;  // true when it fetched just now
     void needRows() const;            // fetches unless the current row is an added one
+    int existingColumn(const QString& name) const;  // FieldNotFound when absent
+    void checkColumn(int column) const;             // FieldNotFound when out of range
     bool hasLocalCurrent() const;
     bool hasCurrentRow() const;
     void ensureCurrent() const;
@@ -181,8 +183,15 @@ class Recordset : public QObject {
     void updateRow(long index);
     QVariant bindable(int column, const QVariant& value) const;
     QString baseColumnList() const;
-    std::vector<QVariant> readBack(Statement& statement) const;
-    void applyReadBack(long index, std::vector<QVariant> values);
+    // "col = ? AND ..." over the given base-table columns, matching values.
+    QString matchingCondition(const std::vector<QVariant>& values, const QVector<int>& columns,
+                              QVariantList& params) const;
+    // Runs the insert or update of the row at index and puts the stored row
+    // back into it: by RETURNING on PostgreSQL, on SQLite by a select with the
+    // condition given, inside the write's savepoint. mustMatch: a write that
+    // touches no row is a conflict with another user.
+    void writeRow(long index, QString sql, const QVariantList& params, bool mustMatch,
+                  const QString& sqliteBackCondition, const QVariantList& sqliteBackParams);
 
     std::shared_ptr<Connection> connection_;
     QString source_;

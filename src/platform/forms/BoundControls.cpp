@@ -1,5 +1,6 @@
 #include "platform/forms/BoundControls.h"
 
+#include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
@@ -28,40 +29,11 @@ QVariant currentValue(DataControl* source, const QString& field) {
     }
 }
 
-bool isTextType(QMetaType type) {
-    switch (type.id()) {
-        case QMetaType::UnknownType:
-        case QMetaType::QString:
-        case QMetaType::QByteArray:
-        case QMetaType::QChar:
-        case QMetaType::QVariant:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isNumber(const QVariant& v) {
-    switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Key values compare as numbers when either side is a number and both read as
 // one (BoundText is a text, keys may be integers), otherwise as exact texts.
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull()) return false;
-    if (isNumber(a) || isNumber(b)) {
+    if (db::isNumericType(a.metaType()) || db::isNumericType(b.metaType())) {
         bool okA = false, okB = false;
         const double x = a.toDouble(&okA), y = b.toDouble(&okB);
         if (okA && okB) return x == y;
@@ -69,160 +41,109 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-bool isTrue(const QVariant& v) {
-    return !v.isNull() && formatValue(v, FlagFormat) == QStringLiteral("Si");
+// Text of a text box as a value of its column's type; text that does not
+// read as one is refused rather than stored as text.
+QVariant typedText(const QString& text, QMetaType type, const QString& field) {
+    const QVariant value = parseValue(text, type);
+    if (value.typeId() == QMetaType::QString && !db::isTextType(type))
+        throw db::RuntimeError(kTypeMismatch,
+                               QStringLiteral("No coinciden los tipos: \"%1\" no es un valor "
+                                              "válido para %2.")
+                                   .arg(text, field));
+    return value;
 }
 
 }  // namespace
 
-// --- BoundTextBox -----------------------------------------------------------
+// --- FieldBinder ------------------------------------------------------------
 
-BoundTextBox::BoundTextBox(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (!loading_) dirty_ = true;
-    });
+FieldBinder::FieldBinder(QObject* owner, Show show, Take take)
+    : owner_(owner), show_(std::move(show)), take_(std::move(take)) {}
+
+FieldBinder::~FieldBinder() {
+    unbind();
 }
 
-void BoundTextBox::bind(DataControl* source, const QString& field) {
+void FieldBinder::bind(DataControl* source, const QString& field) {
     unbind();
     source_ = source;
     field_ = field;
     if (!source) return;
-    links_ << connect(source, &DataControl::currentRowChanged, this, &BoundTextBox::readFromRow);
-    links_ << connect(source, &DataControl::aboutToLeaveRow, this, &BoundTextBox::writeToRow);
-    readFromRow();
+    links_ << QObject::connect(source, &DataControl::currentRowChanged, owner_,
+                               [this] { reread(); });
+    links_ << QObject::connect(source, &DataControl::aboutToLeaveRow, owner_,
+                               [this] { writeToRow(); });
+    reread();
 }
 
-void BoundTextBox::unbind() {
-    for (const auto& link : links_) disconnect(link);
+void FieldBinder::unbind() {
+    for (const auto& link : links_) QObject::disconnect(link);
     links_.clear();
     source_ = nullptr;
     field_.clear();
     dirty_ = false;
+}
+
+void FieldBinder::changed() {
+    if (!loading_) dirty_ = true;
+}
+
+void FieldBinder::reread() {
+    loading_ = true;
+    try {
+        show_(currentValue(source_, field_));
+    } catch (...) {
+        loading_ = false;
+        throw;
+    }
+    loading_ = false;
+    dirty_ = false;
+}
+
+void FieldBinder::writeToRow() {
+    if (!dirty_) return;
+    db::Recordset* rs = currentRecordset(source_);
+    if (!rs) return;
+    const int column = rs->fieldIndex(field_);
+    if (column < 0) return;
+    rs->setField(column, take_(rs->fieldType(column)));
+    dirty_ = false;
+}
+
+// --- BoundTextBox / BoundMultiLineTextBox / BoundCheckBox --------------------
+
+BoundTextBox::BoundTextBox(QWidget* parent)
+    : QLineEdit(parent),
+      BoundControl(
+          this, [this](const QVariant& value) { setText(formatValue(value, format_)); },
+          [this](QMetaType type) { return typedText(text(), type, binder_.dataField()); }) {
+    connect(this, &QLineEdit::textChanged, this, [this] { binder_.changed(); });
 }
 
 void BoundTextBox::setDisplayFormat(const QString& format) {
     format_ = format;
-    if (source_ && !dirty_) readFromRow();
+    if (binder_.dataSource() && !binder_.dataChanged()) binder_.reread();
 }
 
-void BoundTextBox::readFromRow() {
-    const QString shown = formatValue(currentValue(source_, field_), format_);
-    loading_ = true;
-    setText(shown);
-    loading_ = false;
-    dirty_ = false;
+BoundMultiLineTextBox::BoundMultiLineTextBox(QWidget* parent)
+    : QPlainTextEdit(parent),
+      BoundControl(
+          this, [this](const QVariant& value) { setPlainText(formatValue(value, QString())); },
+          [this](QMetaType type) { return typedText(toPlainText(), type, binder_.dataField()); }) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { binder_.changed(); });
 }
 
-void BoundTextBox::writeToRow() {
-    if (!dirty_) return;
-    db::Recordset* rs = currentRecordset(source_);
-    if (!rs) return;
-    const int column = rs->fieldIndex(field_);
-    if (column < 0) return;
-    const QMetaType type = rs->fieldType(column);
-    const QVariant value = parseValue(text(), type);
-    if (value.typeId() == QMetaType::QString && !isTextType(type))
-        throw db::RuntimeError(kTypeMismatch,
-                               QStringLiteral("No coinciden los tipos: \"%1\" no es un valor "
-                                              "válido para %2.")
-                                   .arg(text(), field_));
-    rs->setField(column, value);
-    dirty_ = false;
-}
-
-// --- BoundMultiLineTextBox -------------------------------------------------
-
-BoundMultiLineTextBox::BoundMultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!loading_) dirty_ = true;
-    });
-}
-
-void BoundMultiLineTextBox::bind(DataControl* source, const QString& field) {
-    unbind();
-    source_ = source;
-    field_ = field;
-    if (!source) return;
-    links_ << connect(source, &DataControl::currentRowChanged, this,
-                      &BoundMultiLineTextBox::readFromRow);
-    links_ << connect(source, &DataControl::aboutToLeaveRow, this,
-                      &BoundMultiLineTextBox::writeToRow);
-    readFromRow();
-}
-
-void BoundMultiLineTextBox::unbind() {
-    for (const auto& link : links_) disconnect(link);
-    links_.clear();
-    source_ = nullptr;
-    field_.clear();
-    dirty_ = false;
-}
-
-void BoundMultiLineTextBox::readFromRow() {
-    loading_ = true;
-    setPlainText(formatValue(currentValue(source_, field_), QString()));
-    loading_ = false;
-    dirty_ = false;
-}
-
-void BoundMultiLineTextBox::writeToRow() {
-    if (!dirty_) return;
-    db::Recordset* rs = currentRecordset(source_);
-    if (!rs) return;
-    const int column = rs->fieldIndex(field_);
-    if (column < 0) return;
-    const QString text = toPlainText();
-    rs->setField(column, text.isEmpty() ? QVariant(rs->fieldType(column)) : QVariant(text));
-    dirty_ = false;
-}
-
-// --- BoundCheckBox ----------------------------------------------------------
-
-BoundCheckBox::BoundCheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (!loading_) dirty_ = true;
-    });
-}
-
-void BoundCheckBox::bind(DataControl* source, const QString& field) {
-    unbind();
-    source_ = source;
-    field_ = field;
-    if (!source) return;
-    links_ << connect(source, &DataControl::currentRowChanged, this, &BoundCheckBox::readFromRow);
-    links_ << connect(source, &DataControl::aboutToLeaveRow, this, &BoundCheckBox::writeToRow);
-    readFromRow();
-}
-
-void BoundCheckBox::unbind() {
-    for (const auto& link : links_) disconnect(link);
-    links_.clear();
-    source_ = nullptr;
-    field_.clear();
-    dirty_ = false;
-}
-
-void BoundCheckBox::readFromRow() {
-    loading_ = true;
-    setChecked(isTrue(currentValue(source_, field_)));
-    loading_ = false;
-    dirty_ = false;
-}
-
-void BoundCheckBox::writeToRow() {
-    if (!dirty_) return;
-    db::Recordset* rs = currentRecordset(source_);
-    if (!rs) return;
-    const int column = rs->fieldIndex(field_);
-    if (column < 0) return;
-    const bool on = isChecked();
-    QVariant value(on);
-    // Flags stored as numbers (databases without a Boolean type) get 1 and 0.
-    const QMetaType type = rs->fieldType(column);
-    if (type.id() != QMetaType::Bool && !isTextType(type)) value.convert(type);
-    rs->setField(column, value);
-    dirty_ = false;
+BoundCheckBox::BoundCheckBox(const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent),
+      BoundControl(
+          this, [this](const QVariant& value) { setChecked(db::flagValue(value).value_or(false)); },
+          [this](QMetaType type) {
+              QVariant value(isChecked());
+              // Flags stored as numbers (databases without a Boolean type) get 1 and 0.
+              if (type.id() != QMetaType::Bool && !db::isTextType(type)) value.convert(type);
+              return value;
+          }) {
+    connect(this, &QCheckBox::toggled, this, [this] { binder_.changed(); });
 }
 
 // --- ListBinding -------------------------------------------------------------
@@ -381,14 +302,12 @@ void ListBinding::writeToRow() {
 
 // --- DataCombo / DataList ----------------------------------------------------
 
-DataCombo::DataCombo(QWidget* parent) : QComboBox(parent), binding_(new ListBinding(this)) {
+DataCombo::DataCombo(QWidget* parent) : QComboBox(parent), ListControl(new ListBinding(this)) {
     setEditable(false);
     connect(binding_, &ListBinding::itemsChanged, this, [this] {
         syncing_ = true;
         clear();
-        QStringList items;
-        for (int i = 0; i < binding_->count(); ++i) items << binding_->itemText(i);
-        addItems(items);
+        addItems(binding_->items());
         setCurrentIndex(binding_->chosenIndex());
         syncing_ = false;
     });
@@ -404,14 +323,12 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent), binding_(new ListBind
     connect(binding_, &ListBinding::Change, this, &DataCombo::Change);
 }
 
-DataList::DataList(QWidget* parent) : QListWidget(parent), binding_(new ListBinding(this)) {
+DataList::DataList(QWidget* parent) : QListWidget(parent), ListControl(new ListBinding(this)) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(binding_, &ListBinding::itemsChanged, this, [this] {
         syncing_ = true;
         clear();
-        QStringList items;
-        for (int i = 0; i < binding_->count(); ++i) items << binding_->itemText(i);
-        addItems(items);
+        addItems(binding_->items());
         setCurrentRow(binding_->chosenIndex());
         syncing_ = false;
     });

@@ -7,68 +7,94 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 #include "platform/forms/DataControl.h"
 
 namespace vt::forms {
 
-// A text box bound to a column of a data control's current row. It shows the
-// value (through its display format) whenever the current row changes; text
-// that was changed since (by the user or by code) is written into the row,
-// parsed to the column's type, when the row is left, moved by 0, or updated.
-class BoundTextBox : public QLineEdit {
-    Q_OBJECT
+// The binding that the bound text boxes and the check box share. It shows
+// the DataField of the data control's current row whenever that row changes,
+// and once the control's value changed since (by the user or by code) it
+// writes that value into the row when the row is left, moved by 0, or
+// updated. The control supplies how a value is shown and what value it holds
+// for a column of a given type (which may refuse with a run-time error).
+class FieldBinder {
   public:
-    explicit BoundTextBox(QWidget* parent = nullptr);
+    using Show = std::function<void(const QVariant& value)>;
+    using Take = std::function<QVariant(QMetaType columnType)>;
+
+    FieldBinder(QObject* owner, Show show, Take take);
+    ~FieldBinder();
+    FieldBinder(const FieldBinder&) = delete;
+    FieldBinder& operator=(const FieldBinder&) = delete;
 
     void bind(DataControl* source, const QString& field);
     void unbind();
     DataControl* dataSource() const { return source_; }
     const QString& dataField() const { return field_; }
+    bool dataChanged() const { return dirty_; }
+
+    // The control's value changed; changes made while showing a row do not count.
+    void changed();
+    // Shows the current row's value again (a change not yet written is dropped).
+    void reread();
+
+  private:
+    void writeToRow();
+
+    QObject* owner_;
+    Show show_;
+    Take take_;
+    QPointer<DataControl> source_;
+    QString field_;
+    bool dirty_ = false;
+    bool loading_ = false;
+    QList<QMetaObject::Connection> links_;
+};
+
+// What the bound text boxes and the check box expose of their FieldBinder.
+class BoundControl {
+  public:
+    void bind(DataControl* source, const QString& field) { binder_.bind(source, field); }
+    void unbind() { binder_.unbind(); }
+    DataControl* dataSource() const { return binder_.dataSource(); }
+    const QString& dataField() const { return binder_.dataField(); }
+    bool dataChanged() const { return binder_.dataChanged(); }
+
+  protected:
+    BoundControl(QObject* owner, FieldBinder::Show show, FieldBinder::Take take)
+        : binder_(owner, std::move(show), std::move(take)) {}
+    ~BoundControl() = default;
+
+    FieldBinder binder_;
+};
+
+// A text box bound to a column of a data control's current row, shown through
+// its display format; changed text is parsed to the column's type.
+class BoundTextBox : public QLineEdit, public BoundControl {
+    Q_OBJECT
+  public:
+    explicit BoundTextBox(QWidget* parent = nullptr);
 
     void setDisplayFormat(const QString& format);  // "0,00", "H:mm", ...
     const QString& displayFormat() const { return format_; }
 
     QString Text() const { return text(); }
     void setText_(const QString& text) { setText(text); }
-    bool dataChanged() const { return dirty_; }
 
   private:
-    void readFromRow();
-    void writeToRow();
-
-    QPointer<DataControl> source_;
-    QString field_;
     QString format_;
-    bool dirty_ = false;
-    bool loading_ = false;
-    QList<QMetaObject::Connection> links_;
 };
 
 // A multi-line text box bound to a text column: the same reading and
 // writing as BoundTextBox, for comments of several lines.
-class BoundMultiLineTextBox : public QPlainTextEdit {
+class BoundMultiLineTextBox : public QPlainTextEdit, public BoundControl {
     Q_OBJECT
   public:
     explicit BoundMultiLineTextBox(QWidget* parent = nullptr);
 
-    void bind(DataControl* source, const QString& field);
-    void unbind();
-    DataControl* dataSource() const { return source_; }
-    const QString& dataField() const { return field_; }
-
     QString Text() const { return toPlainText(); }
-    bool dataChanged() const { return dirty_; }
-
-  private:
-    void readFromRow();
-    void writeToRow();
-
-    QPointer<DataControl> source_;
-    QString field_;
-    bool dirty_ = false;
-    bool loading_ = false;
-    QList<QMetaObject::Connection> links_;
 };
 
 // Error raised when a bound control's text cannot be stored in its column
@@ -76,24 +102,10 @@ class BoundMultiLineTextBox : public QPlainTextEdit {
 constexpr long kTypeMismatch = 13;
 
 // A check box bound to a flag column; ticked for a true value (null is false).
-class BoundCheckBox : public QCheckBox {
+class BoundCheckBox : public QCheckBox, public BoundControl {
     Q_OBJECT
   public:
     explicit BoundCheckBox(const QString& caption, QWidget* parent = nullptr);
-    void bind(DataControl* source, const QString& field);
-    void unbind();
-    DataControl* dataSource() const { return source_; }
-    const QString& dataField() const { return field_; }
-    bool dataChanged() const { return dirty_; }
-
-  private:
-    void readFromRow();
-    void writeToRow();
-    QPointer<DataControl> source_;
-    QString field_;
-    bool dirty_ = false;
-    bool loading_ = false;
-    QList<QMetaObject::Connection> links_;
 };
 
 // The list half of a data combo or data list: RowSource, ListField,
@@ -132,6 +144,7 @@ class ListBinding : public QObject {
     void choose(int index);  // -1 clears the choice
     int count() const;
     QString itemText(int index) const;
+    const QStringList& items() const { return texts_; }
 
     const QString& listField() const { return listField_; }
     const QString& boundColumn() const { return boundColumn_; }
@@ -161,54 +174,49 @@ class ListBinding : public QObject {
     QList<QMetaObject::Connection> dataSourceLinks_;
 };
 
+// What a data combo and a data list expose of their ListBinding, as the
+// windows use it.
+class ListControl {
+  public:
+    ListBinding& binding() { return *binding_; }
+    const ListBinding& binding() const { return *binding_; }
+
+    void setRowSource(DataControl* rowSource) { binding_->setRowSource(rowSource); }
+    void setListField(const QString& f) { binding_->setListField(f); }
+    void setBoundColumn(const QString& c) { binding_->setBoundColumn(c); }
+    void setDataSource(DataControl* s, const QString& f) { binding_->setDataSource(s, f); }
+    void Refresh() { binding_->Refresh(); }
+    QString BoundText() const { return binding_->BoundText(); }
+    void setBoundText(const QString& v) { binding_->setBoundText(v); }
+    QString Text() const { return binding_->Text(); }
+
+  protected:
+    explicit ListControl(ListBinding* binding) : binding_(binding) {}
+    ~ListControl() = default;
+
+    ListBinding* binding_;  // owned by the widget, as its QObject child
+    bool syncing_ = false;  // the widget is being set from the binding
+};
+
 // Data combo: a pick-only drop-down over a ListBinding.
-class DataCombo : public QComboBox {
+class DataCombo : public QComboBox, public ListControl {
     Q_OBJECT
   public:
     explicit DataCombo(QWidget* parent = nullptr);
-    ListBinding& binding() { return *binding_; }
-
-    // Shorthands for the windows.
-    void setRowSource(DataControl* rowSource) { binding_->setRowSource(rowSource); }
-    void setListField(const QString& f) { binding_->setListField(f); }
-    void setBoundColumn(const QString& c) { binding_->setBoundColumn(c); }
-    void setDataSource(DataControl* s, const QString& f) { binding_->setDataSource(s, f); }
-    void Refresh() { binding_->Refresh(); }
-    QString BoundText() const { return binding_->BoundText(); }
-    void setBoundText(const QString& v) { binding_->setBoundText(v); }
-    QString Text() const { return binding_->Text(); }
 
   signals:
     void Change();
-
-  private:
-    ListBinding* binding_;
-    bool syncing_ = false;
 };
 
 // Data list: the same binding shown as an always-open list.
-class DataList : public QListWidget {
+class DataList : public QListWidget, public ListControl {
     Q_OBJECT
   public:
     explicit DataList(QWidget* parent = nullptr);
-    ListBinding& binding() { return *binding_; }
-
-    void setRowSource(DataControl* rowSource) { binding_->setRowSource(rowSource); }
-    void setListField(const QString& f) { binding_->setListField(f); }
-    void setBoundColumn(const QString& c) { binding_->setBoundColumn(c); }
-    void setDataSource(DataControl* s, const QString& f) { binding_->setDataSource(s, f); }
-    void Refresh() { binding_->Refresh(); }
-    QString BoundText() const { return binding_->BoundText(); }
-    void setBoundText(const QString& v) { binding_->setBoundText(v); }
-    QString Text() const { return binding_->Text(); }
 
   signals:
     void Change();
     void Click();
-
-  private:
-    ListBinding* binding_;
-    bool syncing_ = false;
 };
 
 }  // namespace vt::forms

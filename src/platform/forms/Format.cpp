@@ -8,6 +8,8 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/db/FieldTypes.h"
+
 namespace vt::forms {
 
 namespace {
@@ -16,30 +18,6 @@ const QString kYes = QStringLiteral("Si");
 const QString kNo = QStringLiteral("No");
 const QString kPlainDate = QStringLiteral("dd/MM/yyyy");
 const QString kPlainTime = QStringLiteral("H:mm:ss");
-
-bool isNumericType(int id) {
-    switch (id) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::ULong:
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool isIntegerType(int id) {
-    return isNumericType(id) && id != QMetaType::Double && id != QMetaType::Float;
-}
 
 // A pattern made only of digits placeholders and one separator is a number format.
 bool isNumberFormat(const QString& format) {
@@ -54,7 +32,7 @@ int decimalsOf(const QString& format) {
 
 // Reads a number from a value that may be a number or a text holding one.
 bool toNumber(const QVariant& value, double* out) {
-    if (isNumericType(value.typeId())) {
+    if (db::isNumericType(value.metaType())) {
         bool ok = false;
         *out = value.toDouble(&ok);
         return ok;
@@ -89,21 +67,6 @@ QString fixedNumber(double v, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(v * scale) / scale;
     return withComma(QString::number(rounded, 'f', decimals));
-}
-
-std::optional<bool> toFlag(const QVariant& value) {
-    if (value.typeId() == QMetaType::Bool) return value.toBool();
-    double n = 0;
-    if (isNumericType(value.typeId())) return value.toDouble() != 0;
-    const QString t = value.toString().trimmed().toLower();
-    if (t == QLatin1String("true") || t == QLatin1String("si") || t == QStringLiteral("sí") ||
-        t == QLatin1String("verdadero") || t == QLatin1String("t"))
-        return true;
-    if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("falso") ||
-        t == QLatin1String("f"))
-        return false;
-    if (toNumber(value, &n)) return n != 0;
-    return std::nullopt;
 }
 
 // Two-digit years as the users' regional settings read them.
@@ -208,7 +171,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return {};
     if (format.isEmpty()) return plainText(value);
     if (format == FlagFormat) {
-        if (const auto flag = toFlag(value)) return *flag ? kYes : kNo;
+        if (const auto flag = db::flagValue(value)) return *flag ? kYes : kNo;
         return value.toString();
     }
     if (isNumberFormat(format)) {
@@ -225,10 +188,10 @@ QVariant parseValue(const QString& text, QMetaType columnType) {
     if (t.isEmpty()) return {};
     const int id = columnType.id();
     if (id == QMetaType::Bool) {
-        if (const auto flag = toFlag(t)) return *flag;
+        if (const auto flag = db::flagValue(t)) return *flag;
         return text;
     }
-    if (isIntegerType(id)) {
+    if (db::isIntegerType(columnType)) {
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
         if (!ok) return text;
@@ -236,7 +199,7 @@ QVariant parseValue(const QString& text, QMetaType columnType) {
         v.convert(columnType);
         return v;
     }
-    if (isNumericType(id)) {
+    if (db::isNumericType(columnType)) {
         double n = 0;
         if (!toNumber(t, &n)) return text;
         QVariant v(n);

@@ -452,6 +452,113 @@ class tst_Recordset : public QObject {
                  1L);
     }
 
+    // The entry window's Move 0 on the row it added: the bound controls write
+    // into that row, and not one row of the table is read for it.
+    void moveZeroOnAnAddedRowFetchesNothing() {
+        auto connection = TestDatabase::connect();
+        dbtest::insertHora(*connection, QStringLiteral("A1"), QDate(2001, 11, 1), 1.0);
+        Recordset rs(connection, QStringLiteral("SELECT * FROM HORAS"), {},
+                     Recordset::Options{true});
+        rs.AddNew();
+        SignalLog log(rs);
+        QObject::connect(&rs, &Recordset::aboutToLeaveRow,
+                         [&] { rs.setField(QStringLiteral("HorHoras"), 3.5); });
+        FaultInjection::resetCounter();
+        rs.Move(0);
+        QCOMPARE(FaultInjection::statementsExecuted(), 0);
+        QCOMPARE(log.take(), (QStringList{"leave", "changed 0", "moved"}));
+        QVERIFY(rs.isNewRow());
+        QCOMPARE(rs.Fields(QStringLiteral("HorHoras")).toDouble(), 3.5);
+        QCOMPARE(rs.AbsolutePosition(), 1L);
+        QCOMPARE(FaultInjection::statementsExecuted(), 0);
+        // The stored row comes once it is needed; the added one stays current.
+        QCOMPARE(rs.RecordCount(), 2L);
+        QVERIFY(rs.isNewRow());
+        QCOMPARE(rs.AbsolutePosition(), 2L);
+    }
+
+    // A save that fails inside a transaction which then rolls back: restoring
+    // the snapshot taken before it makes the rows new or edited again (the
+    // deleted one back), and the same save then writes each change once.
+    void snapshotRestoresTheRowsARolledBackSaveWrote() {
+        auto connection = TestDatabase::connect();
+        auto rs = connection->openRecordset(kAreas);
+        rs->MoveNext();
+        rs->setField(QStringLiteral("AreDescripcion"), QStringLiteral("editada"));
+        rs->AddNew();
+        rs->setField(QStringLiteral("AreId"), QStringLiteral("A4"));
+        rs->setField(QStringLiteral("AreDescripcion"), QStringLiteral("nueva"));
+        const auto saved = rs->snapshot();
+
+        const auto save = [&](bool commit) {
+            vt::db::Transaction transaction(connection, true);
+            rs->Update();  // the added row
+            rs->setAbsolutePosition(2);
+            rs->Update();  // the edited one
+            rs->setAbsolutePosition(3);
+            rs->Delete();
+            if (commit) transaction.commit();
+        };
+        save(false);
+        QCOMPARE(rs->RecordCount(), 3L);
+        QVERIFY(!rs->isEditing());
+        QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+        QCOMPARE(areaDescription("A2"), QStringLiteral("Área dos"));
+
+        SignalLog log(*rs);
+        rs->restore(saved);
+        QCOMPARE(log.take(), (QStringList{"reset", "moved"}));
+        QCOMPARE(rs->RecordCount(), 4L);
+        QCOMPARE(rs->AbsolutePosition(), 4L);
+        QVERIFY(rs->isNewRow());
+        QCOMPARE(rs->Fields(QStringLiteral("AreDescripcion")).toString(), QStringLiteral("nueva"));
+        QCOMPARE(rs->value(2, 0).toString(), QStringLiteral("A3"));
+        rs->setAbsolutePosition(2);
+        QVERIFY(rs->isEditing());
+        QCOMPARE(rs->Fields(QStringLiteral("AreDescripcion")).toString(),
+                 QStringLiteral("editada"));
+        rs->setAbsolutePosition(4);
+
+        save(true);
+        QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+        QCOMPARE(areaDescription("A2"), QStringLiteral("editada"));
+        QCOMPARE(areaDescription("A4"), QStringLiteral("nueva"));
+        QCOMPARE(TestDatabase::count(QStringLiteral("AREAS"), QStringLiteral("AreId = ?"),
+                                     {QStringLiteral("A3")}),
+                 0L);
+        // The snapshot is a copy: what happened since left it as it was.
+        rs->restore(saved);
+        QCOMPARE(rs->RecordCount(), 4L);
+        QVERIFY(rs->isNewRow());
+    }
+
+    // Text that is not a number, put into a number column, is refused by the
+    // database on both; the row stays new so that the user can correct it.
+    void numberColumnRefusesText_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("good");
+        QTest::newRow("hours") << "HorHoras" << QVariant(7.5);
+        QTest::newRow("rate") << "HorValorHora" << QVariant(450.25);
+        QTest::newRow("week") << "HorSemana" << QVariant(3);
+    }
+    void numberColumnRefusesText() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, good);
+        auto rs = TestDatabase::connect()->openRecordset(QStringLiteral("SELECT * FROM HORAS"));
+        rs->AddNew();
+        rs->setField(QStringLiteral("AreId"), QStringLiteral("A1"));
+        rs->setField(column, QStringLiteral("siete"));
+        QString description;
+        expectError(
+            ErrorNumber::DatabaseError, [&] { rs->Update(); }, &description);
+        QVERIFY(rs->isNewRow());
+        QCOMPARE(TestDatabase::count(QStringLiteral("HORAS")), 0L);
+        rs->setField(column, good);
+        rs->Update();
+        QCOMPARE(TestDatabase::count(QStringLiteral("HORAS")), 1L);
+        QCOMPARE(rs->Fields(column).toDouble(), good.toDouble());
+    }
+
     // The write goes to the first table after FROM, and only its columns.
     void writeThroughAJoinWritesTheBaseTableOnly() {
         auto connection = TestDatabase::connect();

@@ -81,6 +81,7 @@ class TestDataControls : public QObject {
     void textBoxWritesOnlyChangedText();
     void textBoxRefusesTextOfAnotherType();
     void checkBoxShowsAndWritesTheFlag();
+    void multiLineTextBoxShowsAndWritesTheRow();
 
     void comboListsAndWritesTheChoice();
     void comboFollowsTheBoundRow();
@@ -288,6 +289,33 @@ void TestDataControls::checkBoxShowsAndWritesTheFlag() {
     QVERIFY(TestDatabase::scalar(
                 QStringLiteral("SELECT ActEsDocente FROM ACTIVIDADES WHERE ActId = 'X3'"))
                 .toBool());
+}
+
+void TestDataControls::multiLineTextBoxShowsAndWritesTheRow() {
+    DataControl adc(this);
+    adc.setRecordSource(kAreas);
+    adc.Refresh();
+    BoundMultiLineTextBox txtDescripcion;
+    txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Administración"));
+    adc.Recordset().MoveNext();
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Docencia"));
+    adc.Recordset().Move(0);
+    QVERIFY(!adc.Recordset().isEditing());
+
+    const QString lines = QStringLiteral("Línea uno\n'dos'; tres");
+    txtDescripcion.setPlainText(lines);
+    QVERIFY(txtDescripcion.dataChanged());
+    adc.Recordset().Move(0);
+    QCOMPARE(adc.Recordset().Fields(QStringLiteral("AreDescripcion")).toString(), lines);
+    adc.Recordset().Update();
+    QCOMPARE(
+        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A2'"))
+            .toString(),
+        lines);
+    adc.Recordset().MoveNext();
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Servicios"));
+    QVERIFY(!txtDescripcion.dataChanged());
 }
 
 void TestDataControls::comboListsAndWritesTheChoice() {

@@ -1,0 +1,51 @@
+#include "consoles/CierreMesBase.h"
+
+#include "consoles/ConsoleBase.h"
+#include "consoles/MonthClosing.h"
+#include "platform/db/Recordset.h"
+
+namespace vt::consoles {
+
+CierreMesBase::CierreMesBase(const QString& name, QWidget* parent) : QWidget(parent) {
+    setObjectName(name);
+}
+
+vt::forms::DataControl* CierreMesBase::crearLista(const QString& name) {
+    lista_ = new vt::forms::DataControl(this, name);
+    lista_->setUpdateTable(QStringLiteral("CIERREMESES"), {QStringLiteral("CieMesId")});
+    return lista_;
+}
+
+vt::forms::DataGrid* CierreMesBase::crearGrilla(const QString& caption,
+                                                const QVector<vt::forms::GridColumn>& columns) {
+    auto* grid = new vt::forms::DataGrid(this);
+    grid->setObjectName(QStringLiteral("dtgCierreMeses"));
+    grid->setCaption(caption);
+    grid->setColumns(columns);
+    grid->setDataSource(lista_);
+    return grid;
+}
+
+QPushButton* CierreMesBase::crearBoton(const QString& name, const QString& caption,
+                                       const QString& toolTip) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    if (!toolTip.isEmpty()) b->setToolTip(toolTip);
+    return b;
+}
+
+QLabel* CierreMesBase::etiqueta(const QString& caption, QWidget* buddy) {
+    auto* l = new QLabel(caption, this);
+    l->setBuddy(buddy);
+    return l;
+}
+
+void CierreMesBase::habilitarSegunMarca(const QString& field,
+                                        std::initializer_list<QWidget*> controls) {
+    if (!hayFilaActual(*lista_)) return;
+    const bool marcada = flagValue(lista_->Recordset().Fields(field));
+    for (QWidget* control : controls) control->setEnabled(!marcada);
+}
+
+}  // namespace vt::consoles
