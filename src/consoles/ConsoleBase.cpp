@@ -10,6 +10,7 @@
 #include "consoles/CierreMesBase.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Guard.h"
@@ -522,9 +523,9 @@ void ConsoleBase::eliminarRegistro() {
 
     const QVariant horId = adcMesActual->Recordset().Fields(QStringLiteral("HorId"));
     adcMesActual->setRecordSource(QStringLiteral("SELECT * FROM HORAS WHERE HORID=?"), {horId});
-    adcMesActual->Refresh();
-    adcMesActual->Refresh();
-    {
+    try {
+        adcMesActual->Refresh();
+        adcMesActual->Refresh();
         // The teaching details of the block go with it: a row left behind
         // would describe a block that no longer exists.
         vt::db::Transaction transaction(adcMesActual->connection(), true);
@@ -532,6 +533,17 @@ void ConsoleBase::eliminarRegistro() {
             QStringLiteral("DELETE FROM HORAS_RUBROS_MATERIAS WHERE HORID=?"), {horId});
         adcMesActual->Recordset().Delete();
         transaction.commit();
+    } catch (const vt::db::RuntimeError&) {
+        // The block may be gone already (a month closing archives the hours
+        // that the grid still lists). Left on the one-row query the grid
+        // would show none of the member's hours; list them again, then
+        // report the failure.
+        try {
+            requeryMesActual();
+        } catch (const vt::db::RuntimeError&) {
+            // The original failure is the one to report.
+        }
+        throw;
     }
 
     requeryMesActual();

@@ -125,6 +125,21 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QCOMPARE(box("txtSemana")->text(), QStringLiteral("0"));
     }
 
+    // A stored rate or category longer than its box is shown whole, and an
+    // untouched save keeps it.
+    void storedValuesLongerThanTheirBoxes() {
+        Block block = otherBlock();
+        block.valorHora = 1250.75;
+        block.categoria = QStringLiteral("G10");
+        const qlonglong horId = insertBlock(block);
+        open(horId);
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("1250,75"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("G10"));
+        save();
+        QCOMPARE(horasRow(horId).value("horvalorhora").toDouble(), 1250.75);
+        QCOMPARE(horasRow(horId).value("horcategoria").toString(), QStringLiteral("G10"));
+    }
+
     void currencyByExactText_data() {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("shown");

@@ -353,6 +353,52 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
             QVERIFY2(row.value(column).isNull(), column);
     }
 
+    // A contract's rate or category longer than its box (a rate of four
+    // digits and two decimals, say) is copied whole and stored unchanged; the
+    // limits hold only for what the user types.
+    void contractValuesLongerThanTheirBoxes_data() {
+        QTest::addColumn<QString>("cedula");
+        QTest::newRow("does not bill") << kBruno;
+        QTest::newRow("bills her hours") << kAna;
+    }
+    void contractValuesLongerThanTheirBoxes() {
+        QFETCH(QString, cedula);
+        TDB::exec(QStringLiteral("UPDATE FUNCIONARIOS_INSTITUTOS SET FunInsValor_Hora=?, "
+                                 "FunInsCategoria=? WHERE FunCedula=?"),
+                  {1250.75, QStringLiteral("G10"), cedula});
+        open(cedula);
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("1250,75"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("G10"));
+        press(c("cmdGuardar"));
+        QVERIFY(!windowOpen());
+        const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
+        QCOMPARE(row.value("horvalorhora").toDouble(), 1250.75);
+        QCOMPARE(row.value("horcategoria").toString(), QStringLiteral("G10"));
+    }
+
+    // Typing into such a box: the text cannot grow past what it held, and
+    // once the user shortens it the box's own limit is back.
+    void typingIntoALongerValueKeepsTheLimit() {
+        TDB::exec(QStringLiteral("UPDATE FUNCIONARIOS_INSTITUTOS SET FunInsValor_Hora=? WHERE "
+                                 "FunCedula=?"),
+                  {1250.75, kAna});
+        open();
+        QLineEdit* rate = box("txtValorHora");
+        rate->end(false);
+        QTest::keyClick(rate, Qt::Key_9);
+        QCOMPARE(rate->text(), QStringLiteral("1250,75"));
+        QTest::keyClick(rate, Qt::Key_Backspace);
+        QTest::keyClick(rate, Qt::Key_Backspace);
+        QTest::keyClick(rate, Qt::Key_9);
+        QTest::keyClick(rate, Qt::Key_9);
+        QCOMPARE(rate->text(), QStringLiteral("1250,9"));
+        // Editing in the middle keeps the caret where the user is.
+        rate->setCursorPosition(1);
+        QTest::keyClick(rate, Qt::Key_Delete);
+        QTest::keyClick(rate, Qt::Key_3);
+        QCOMPARE(rate->text(), QStringLiteral("1350,9"));
+    }
+
     void saveTeachingBlockWithItsOwnKey() {
         open();
         fillTeachingBlock();

@@ -514,6 +514,41 @@ class TestConsoleView : public QObject {
         Boxes::clear();
     }
 
+    // The month closing archives blocks while the consoles still list them
+    // under "Mes en curso": deleting one of those fails, and the grid must go
+    // back to the member's open hours instead of the empty one-row query.
+    void eliminarOfABlockArchivedMeanwhile_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun;
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+    }
+    void eliminarOfABlockArchivedMeanwhile() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        const qlonglong victim = horIdOf(kAna, QDate(2000, 11, 6));
+        console->dtgMesActual->clickRow(0);
+        QCOMPARE(horIds(console->adcMesActual).first(), victim);
+        TestDatabase::exec(QStringLiteral("INSERT INTO HHORAS SELECT * FROM HORAS WHERE HORID=?"),
+                           {victim});
+        TestDatabase::exec(QStringLiteral("DELETE FROM HORAS WHERE HORID=?"), {victim});
+
+        Boxes::answer(Msg::Yes);
+        Boxes::answer(Msg::OK);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+
+        QCOMPARE(Boxes::shown().size(), 2);
+        QCOMPARE(Boxes::shown()[1].style & 0x30, int(Msg::Exclamation));
+        QCOMPARE(pointer(), vt::forms::MousePointer::Default);
+        // The archived block keeps its teaching details.
+        QCOMPARE(TestDatabase::count("HHORAS", "HORID=?", {victim}), 1L);
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS", "HORID=?", {victim}), 1L);
+        QVector<Bloque> rest = anaOpenListed();
+        rest.removeFirst();
+        QCOMPARE(horIds(console->adcMesActual), sortedByDate(rest, false));
+        QCOMPARE(console->dtgMesActual->rowCount(), 3);
+        Boxes::clear();
+    }
+
     void modificarUsesCurrentMonthRow() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
         console->dtgMesActual->clickRow(1);

@@ -1,5 +1,7 @@
 #include "platform/forms/BoundControls.h"
 
+#include <algorithm>
+
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
@@ -118,6 +120,30 @@ BoundTextBox::BoundTextBox(QWidget* parent)
           this, [this](const QVariant& value) { setText(formatValue(value, format_)); },
           [this](QMetaType type) { return typedText(text(), type, binder_.dataField()); }) {
     connect(this, &QLineEdit::textChanged, this, [this] { binder_.changed(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { fitLengthLimit(); });
+}
+
+void BoundTextBox::setMaxLength(int length) {
+    typedLimit_ = length;
+    fitLengthLimit();
+}
+
+void BoundTextBox::setText(const QString& text) {
+    if (text.size() > maxLength()) QLineEdit::setMaxLength(int(text.size()));
+    QLineEdit::setText(text);
+    fitLengthLimit();
+}
+
+// QLineEdit cuts any text, the program's too, to its limit: the limit is
+// raised to a longer text the program put here, and comes back down as the
+// user shortens it.
+void BoundTextBox::fitLengthLimit() {
+    const int limit = std::max(typedLimit_, int(text().size()));
+    if (limit == maxLength()) return;
+    // Changing the limit puts the caret at the end; the user's place is kept.
+    const int caret = cursorPosition();
+    QLineEdit::setMaxLength(limit);
+    setCursorPosition(caret);
 }
 
 void BoundTextBox::setDisplayFormat(const QString& format) {

@@ -83,8 +83,16 @@ class BoundTextBox : public QLineEdit, public BoundControl {
     QString Text() const { return text(); }
     void setText_(const QString& text) { setText(text); }
 
+    // The length limit holds for what the user types; a text that the program
+    // puts here (a stored value, a contract's rate) is shown whole, never cut.
+    void setMaxLength(int length);
+    void setText(const QString& text);
+
   private:
+    void fitLengthLimit();
+
     QString format_;
+    int typedLimit_ = 32767;
 };
 
 // A multi-line text box bound to a text column: the same reading and
