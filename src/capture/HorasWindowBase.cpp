@@ -366,6 +366,7 @@ void HorasWindowBase::buildContratoTab(QWidget* page) {
 
     chkFacturador = new BoundCheckBox(QStringLiteral("Factura las horas"), page);
     chkFacturador->setObjectName(QStringLiteral("chkFacturador"));
+    chkFacturador->setAccessibleName(chkFacturador->text());
     chkFacturador->bind(adcContratos, QStringLiteral("FunFacturador"));
     chkFacturador->setEnabled(false);
     place(chkFacturador, kLeftLabel, top, 3000);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVector>
 #include <QWidget>
 #include <initializer_list>
+#include <type_traits>
 
 #include "platform/forms/DataControl.h"
 #include "platform/forms/DataGrid.h"
@@ -34,6 +36,11 @@ class CierreMesBase : public QWidget {
     Control* ligar(Control* control, const QString& name, const QString& field,
                    bool enabled = true) {
         control->setObjectName(name);
+        if constexpr (std::is_base_of_v<QAbstractButton, Control>)
+            control->setAccessibleName(control->text());
+        // Tab leaves a comment box, as it leaves every other box; a comment
+        // needs no tab characters.
+        if constexpr (std::is_base_of_v<QPlainTextEdit, Control>) control->setTabChangesFocus(true);
         control->bind(lista_, field);
         control->setEnabled(enabled);
         return control;

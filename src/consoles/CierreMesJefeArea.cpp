@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
+#include "platform/db/Recordset.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -187,6 +189,13 @@ void CierreMesJefeArea::cmdGuardar_Click() {
 
 void CierreMesJefeArea::adcCierreMeses_MoveComplete() {
     habilitarSegunMarca(QStringLiteral("CieMesCerrado"), {cmdCerrar, cmdExportar});
+    // The picker is not bound, yet "Guardar" writes its date into the row: a
+    // stored request must show its own closing date, or saving a comment would
+    // silently move the cut-off to whatever the picker last held (today).
+    if (!hayFilaActual(*adcCierreMeses)) return;
+    const QDate fecha =
+        adcCierreMeses->Recordset().Fields(QStringLiteral("CieMesFechaCierre")).toDate();
+    if (fecha.isValid()) dtpFechaCierre->setDate(fecha);
 }
 
 void CierreMesJefeArea::cmdCerrar_Click() {

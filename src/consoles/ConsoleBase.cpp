@@ -243,6 +243,7 @@ void ConsoleBase::buildSearchTab() {
         for (int o = 0; o < 2; ++o) {
             options[o] = new QRadioButton(QString::fromUtf8(optionCaptions[f][o]), fraFiltro[f]);
             options[o]->setObjectName(name + QString::number(o));
+            options[o]->setAccessibleName(options[o]->text().remove(QLatin1Char('&')));
             frameLayout->addWidget(options[o]);
         }
         options[0]->setChecked(true);
@@ -527,11 +528,13 @@ void ConsoleBase::eliminarRegistro() {
         adcMesActual->Refresh();
         adcMesActual->Refresh();
         // The teaching details of the block go with it: a row left behind
-        // would describe a block that no longer exists.
+        // would describe a block that no longer exists. The block first, as
+        // the hours windows write them, so that a delete and a save of the
+        // same block never lock the two tables in opposite order.
         vt::db::Transaction transaction(adcMesActual->connection(), true);
+        adcMesActual->Recordset().Delete();
         adcMesActual->connection()->execute(
             QStringLiteral("DELETE FROM HORAS_RUBROS_MATERIAS WHERE HORID=?"), {horId});
-        adcMesActual->Recordset().Delete();
         transaction.commit();
     } catch (const vt::db::RuntimeError&) {
         // The block may be gone already (a month closing archives the hours

@@ -9,6 +9,7 @@
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
 #include "startup/modPrincipal.h"
+#include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::capture;
@@ -80,6 +81,40 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         frmModificoHoras& window = open(insertBlock(teachingBlock()));
         QCOMPARE(window.windowTitle(), QStringLiteral("Modificación de Horas"));
         checkSharedDesign(&window);
+    }
+
+    // Keyboard only, on each tab: every label names the control beside it,
+    // every button its caption, and Tab walks the enabled controls row by
+    // row, left field then right one, then the buttons and the tabs.
+    void keyboardAccess_data() {
+        QTest::addColumn<bool>("teaching");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Horas, teaching block")
+            << true << 0 << QStringList{"txtHoras",          "dtcTipoHoras",    "dtpFechas0",
+                                        "dtcAreas",          "dtcDestinos",     "dtcActividades",
+                                        "dtcRubros",         "dtcMaterias",     "cboTurno",
+                                        "txtHorarioInicial", "txtHorarioFinal", "txtValorHora",
+                                        "cboMoneda",         "txtCategoria",    "cmdGuardar",
+                                        "cmdCerrar",         "tabRegistroHoras"};
+        QTest::newRow("Horas, other block")
+            << false << 0
+            << QStringList{"txtHoras",     "dtcTipoHoras",   "dtpFechas0",   "dtcAreas",
+                           "dtcDestinos",  "dtcActividades", "txtValorHora", "cboMoneda",
+                           "txtCategoria", "cmdGuardar",     "cmdCerrar",    "tabRegistroHoras"};
+        QTest::newRow("Contrato") << true << 1 << QStringList{"dtcContratos", "tabRegistroHoras"};
+    }
+    void keyboardAccess() {
+        QFETCH(bool, teaching);
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        frmModificoHoras& window = open(storedBlock(teaching));
+        c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
+        namespace kb = vt::test::keyboard;
+        const QStringList faults = kb::accessFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
+                 order.join(QLatin1Char(' ')));
     }
 
     void loadShowsTheStoredBlock() {

@@ -11,6 +11,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
 #include "startup/modPrincipal.h"
+#include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::capture;
@@ -68,6 +69,36 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         for (const char* name : {"txtHoras", "txtHorarioInicial", "txtHorarioFinal"})
             QVERIFY2(box(name)->text().isEmpty(), name);
         checkSharedDesign(&window);
+    }
+
+    // Keyboard only, on each tab: every label names the control beside it,
+    // every button its caption, and Tab walks the enabled controls row by
+    // row, left field then right one, then the buttons and the tabs.
+    void keyboardAccess_data() {
+        QTest::addColumn<QString>("cedula");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        const QStringList horas = {"txtHoras",   "dtcTipoHoras", "dtpFechas0",
+                                   "dtcAreas",   "dtcDestinos",  "cboMoneda",
+                                   "cmdGuardar", "cmdCerrar",    "tabRegistroHoras"};
+        QStringList factura = horas;
+        factura.insert(5, "txtValorHora");
+        factura.insert(7, "txtCategoria");
+        QTest::newRow("Horas, bills the hours") << kAna << 0 << factura;
+        QTest::newRow("Horas, does not bill") << kBruno << 0 << horas;
+        QTest::newRow("Contrato") << kAna << 1 << QStringList{"dtcContratos", "tabRegistroHoras"};
+    }
+    void keyboardAccess() {
+        QFETCH(QString, cedula);
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        frmRegistroHoras& window = open(cedula);
+        c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
+        namespace kb = vt::test::keyboard;
+        const QStringList faults = kb::accessFaults(&window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
+                 order.join(QLatin1Char(' ')));
     }
 
     // Stored blocks of the open period must not reach the new block's controls:

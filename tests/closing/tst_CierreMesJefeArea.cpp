@@ -17,6 +17,7 @@
 #include "platform/forms/Format.h"
 #include "platform/forms/MessageBox.h"
 #include "startup/modPrincipal.h"
+#include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::closing;
@@ -62,6 +63,44 @@ class tst_CierreMesJefeArea : public QObject {
         vt::test::consoles::closeAllWindows();
         vt::consoles::ClosingClock::setToday({});
         VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    // Keyboard only, on the closing tab of both consoles: every label names
+    // the control beside it, every button and check box its caption, and Tab
+    // walks the tab's enabled controls from top to bottom, then the toolbar.
+    void teclado_data() {
+        QTest::addColumn<bool>("jefe");
+        QTest::addColumn<QStringList>("orden");
+        QTest::newRow("jefe de area") << true
+                                      << QStringList{"dtgCierreMeses",
+                                                     "txtUbicacionArchivoHoras",
+                                                     "txtComentariosJefeArea",
+                                                     "cmdSolicitarCierre",
+                                                     "cmdGuardar",
+                                                     "cmdExportar"};
+        QTest::newRow("super usuario") << false
+                                       << QStringList{"dtcAreas",
+                                                      "dtgCierreMeses",
+                                                      "chkCierreAutorizado",
+                                                      "chkCierreNegado",
+                                                      "txtComentarioSuperUsuario",
+                                                      "cmdGuardar"};
+    }
+    void teclado() {
+        QFETCH(bool, jefe);
+        QFETCH(QStringList, orden);
+        QWidget* t = jefe ? static_cast<QWidget*>(abrirJefeArea())
+                          : static_cast<QWidget*>(abrirSuperUsuario(kArea));
+        QVERIFY(t);
+        auto* consola = qobject_cast<vt::consoles::ConsoleBase*>(t->window());
+        consola->sstPrincipal->setCurrentWidget(consola->tabCierreMes);
+        namespace kb = vt::test::keyboard;
+        const QStringList fallas = kb::accessFaults(consola);
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QLatin1Char('\n'))));
+        const QStringList recorrido =
+            kb::tabWalk(consola, t->findChild<QWidget*>(orden.first()), 40);
+        QCOMPARE(recorrido.mid(0, orden.size()).join(QLatin1Char(' ')),
+                 orden.join(QLatin1Char(' ')));
     }
 
     void disenioInicial() {
@@ -176,8 +215,9 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREID FROM CIERREMESES")).toString(), kArea);
     }
 
-    // "Guardar" without "Solicitar Cierre" rewrites the selected request, unless
-    // the super user already approved it or the month is closed: then a new
+    // "Guardar" without "Solicitar Cierre" rewrites the selected request (its
+    // closing date stays the stored one unless another is picked), unless the
+    // super user already approved it or the month is closed: then a new
     // closing date would archive hours that were never approved.
     void guardarSolicitudExistente_data() {
         QTest::addColumn<QVariant>("aprobado");
@@ -217,6 +257,9 @@ class tst_CierreMesJefeArea : public QObject {
                 QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
                 {true, id});
         const QStringList antes = filas(QStringLiteral("CIERREMESES"));
+        // The picker is what "Guardar" stores: it shows the request's own
+        // closing date, not today's.
+        QCOMPARE(t->dtpFechaCierre->date(), s.fechaCierre);
 
         QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
         if (!seGuarda) Boxes::answer(OK);
@@ -235,7 +278,7 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(rs->Fields("FUNCEDULA").toString(), kMarta);
         QCOMPARE(rs->Fields("AREID").toString(), kArea);
         QCOMPARE(rs->Fields("CIEMESFECHAACTUAL").toDate(), QDate(2001, 11, 20));
-        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(), t->dtpFechaCierre->date());
+        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(), s.fechaCierre);
         QCOMPARE(rs->Fields("CIEMESARCHIVOHORAS").toString(), QStringLiteral("Z:\\horas.xls"));
         QCOMPARE(flag(id, QStringLiteral("CIEMESDESAPROBADO")), desaprobado.toBool());
         QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));

@@ -261,6 +261,40 @@ class tst_CierreMesSuperUsuario : public QObject {
         QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Segunda"));
     }
 
+    // The area head saved the request after the list was read: the approval
+    // is refused with the conflict, the list shows the request as now stored,
+    // and approving it again is then saved.
+    void guardarTrasCambioDelJefe() {
+        const qlonglong id = insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCOMENTARIOJEFEAREA = ?, "
+                                 "CIEMESFECHACIERRE = ? WHERE CIEMESID = ?"),
+                  {QStringLiteral("Otra fecha"), QDate(2001, 11, 20), id});
+
+        Boxes::answer(Yes);
+        t->chkCierreAutorizado->click();
+        Boxes::answer(vt::forms::Msg::OK);
+        t->cmdGuardar->click();
+        QCOMPARE(Boxes::shown().size(), 2);
+        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("otro usuario")),
+                 qPrintable(Boxes::shown()[1].text));
+        QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
+        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Otra fecha"));
+        QVERIFY(!t->chkCierreAutorizado->isChecked());
+
+        Boxes::clear();
+        Boxes::answer(Yes);
+        t->chkCierreAutorizado->click();
+        t->cmdGuardar->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOJEFEAREA FROM CIERREMESES"))
+                     .toString(),
+                 QStringLiteral("Otra fecha"));
+    }
+
     void guardarReleeLaLista() {
         cargarSolicitudes();
         auto* t = abrirSuperUsuario(kOtraArea);

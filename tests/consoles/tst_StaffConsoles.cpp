@@ -11,6 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "startup/modPrincipal.h"
+#include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;
@@ -69,6 +70,55 @@ class TestStaffConsoles : public QObject {
     void cleanup() {
         VT_CHECK_NO_UNEXPECTED_BOXES();
         closeAllWindows();
+    }
+
+    // Keyboard only, on each tab of each console: every label names the
+    // control beside it, every button and toolbar button its caption, and Tab
+    // walks the toolbar, the tabs and then the tab's own controls in order.
+    void keyboardAccess_data() {
+        QTest::addColumn<Rol>("rol");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("order");
+        const QStringList comun = {"nuevo",    "modificar",   "eliminar",
+                                   "imprimir", "ordenar_asc", "ordenar_des",
+                                   "ayuda",    "salir",       "sstPrincipal"};
+        // "cambio" waits, disabled, for a staff member to be chosen.
+        const QStringList jefe = comun;
+        const QStringList super = {"imprimir", "estadisticas", "ordenar_asc", "ordenar_des",
+                                   "ayuda",    "salir",        "sstPrincipal"};
+        const QStringList busqueda = {"calendario", "optFiltro0", "optTipo0", "cmdAplicarFiltro"};
+        const struct {
+            const char* name;
+            Rol rol;
+            QStringList toolbar;
+        } consolas[] = {{"usuario comun", Rol::UsuarioComun, comun},
+                        {"jefe de area", Rol::JefeArea, jefe},
+                        {"super usuario", Rol::SuperUsuario, super}};
+        for (const auto& consola : consolas) {
+            const QString name = QLatin1String(consola.name);
+            QTest::newRow(qPrintable(name + ", Mes en curso"))
+                << consola.rol << 0 << consola.toolbar + QStringList{"dtgMesActual"};
+            QTest::newRow(qPrintable(name + ", Mi archivo"))
+                << consola.rol << 1 << consola.toolbar + QStringList{"dtgMiArchivo"};
+            QTest::newRow(qPrintable(name + ", Búsqueda"))
+                << consola.rol << 2 << consola.toolbar + busqueda;
+            if (consola.rol != Rol::UsuarioComun)
+                QTest::newRow(qPrintable(name + ", Funcionarios"))
+                    << consola.rol << 3 << consola.toolbar + QStringList{"dtgFuncionarios"};
+        }
+    }
+    void keyboardAccess() {
+        QFETCH(Rol, rol);
+        QFETCH(int, tab);
+        QFETCH(QStringList, order);
+        ConsoleBase* console = openConsole(rol);
+        console->sstPrincipal->setCurrentIndex(tab);
+        namespace kb = vt::test::keyboard;
+        const QStringList faults = kb::accessFaults(console);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(kb::tabWalk(console, console->tbrBarraHerramientas->button(order.first()), 40)
+                     .join(QLatin1Char(' ')),
+                 order.join(QLatin1Char(' ')));
     }
 
     void frame_data() {

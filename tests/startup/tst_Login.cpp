@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
+#include "support/KeyboardAccess.h"
 
 using namespace logintest;
 using vt::startup::frmLogin;
@@ -52,6 +53,36 @@ class tst_Login : public QObject {
         dialog_.reset();
         vt::db::FaultInjection::disarm();
         VT_CHECK_NO_UNEXPECTED_BOXES();
+    }
+
+    // Keyboard only: every label names its box, Tab walks the boxes then the
+    // buttons, and each access key lands in its box from anywhere.
+    void keyboardAccess_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Alt+L from password") << "txtPassword" << int(Qt::Key_L) << "txtLogin";
+        QTest::newRow("Alt+L from OK") << "cmdOK" << int(Qt::Key_L) << "txtLogin";
+        QTest::newRow("Alt+P from login") << "txtLogin" << int(Qt::Key_P) << "txtPassword";
+        QTest::newRow("Alt+P from Cancel") << "cmdCancel" << int(Qt::Key_P) << "txtPassword";
+    }
+    void keyboardAccess() {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, focused);
+        LoginControls c = open();
+        namespace kb = vt::test::keyboard;
+        QVERIFY2(kb::accessFaults(dialog_.get()).isEmpty(),
+                 qPrintable(kb::accessFaults(dialog_.get()).join(QLatin1Char('\n'))));
+        QCOMPARE(kb::tabWalk(dialog_.get(), c.txtLogin, 8),
+                 (QStringList{"txtLogin", "txtPassword", "cmdOK", "cmdCancel"}));
+
+        auto* start = dialog_->findChild<QWidget*>(from);
+        start->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(start, Qt::Key(key), Qt::AltModifier);
+        QCOMPARE(kb::controlName(QApplication::focusWidget()), focused);
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(!dialog_->LoginSucceeded);
     }
 
     void design() {

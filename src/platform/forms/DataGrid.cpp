@@ -95,6 +95,10 @@ DataGrid::DataGrid(QWidget* parent)
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab moves on to the next control, as in every other box; the arrow keys
+    // move within the grid. Otherwise a keyboard user would have to Tab
+    // through every cell to get past a grid.
+    view_->setTabKeyNavigation(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     caption_->setBuddy(view_);
