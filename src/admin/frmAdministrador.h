@@ -6,7 +6,7 @@ namespace vt::admin {
 
 class frmAdministrador : public vt::forms::Form {
     Q_OBJECT
-public:
+  public:
     frmAdministrador();
 };
 

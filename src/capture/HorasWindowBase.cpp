@@ -8,6 +8,7 @@
 
 #include "data/HoursQuery.h"
 #include "data/Values.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
@@ -92,9 +93,10 @@ QComboBox* pickList(QWidget* page, const QString& name, const QStringList& items
     return combo;
 }
 
-// An empty flag counts as false.
+// By the rule of the bound check boxes, so that the billing check box and
+// the enabling of the rate agree; an empty flag counts as false.
 bool isTrue(const QVariant& value) {
-    return value.isValid() && !value.isNull() && value.toBool();
+    return vt::db::flagValue(value).value_or(false);
 }
 
 // The text of the chosen item of a pick-only list; the empty text (not a

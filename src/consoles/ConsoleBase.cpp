@@ -292,10 +292,6 @@ void ConsoleBase::buildStaffTabs() {
     sstPrincipal->addTab(tabEstadisticas, QStringLiteral("Estadísticas"));
 }
 
-QWidget* ConsoleBase::tabPage(int index) const {
-    return sstPrincipal->widget(index);
-}
-
 void ConsoleBase::buildToolbar() {
     if (registraHoras()) {
         addBoton(QStringLiteral("nuevo"));

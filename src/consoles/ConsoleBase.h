@@ -35,14 +35,9 @@ class ConsoleBase : public vt::forms::Form {
 
     ~ConsoleBase() override;
 
-    Rol rol() const { return rol_; }
-
     // Runs the current-month query again for CedulaActual in date order and
     // repaints its grid (after a delete, a "cambio" or an export).
     void requeryMesActual();
-
-    // Tab pages by index (0 "Mes en curso" ... 6 "Estadísticas").
-    QWidget* tabPage(int index) const;
 
     vt::forms::Toolbar* tbrBarraHerramientas = nullptr;
     vt::forms::PanelStatusBar* stbPrincipal = nullptr;

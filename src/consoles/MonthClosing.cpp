@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 
@@ -30,7 +31,7 @@ void ClosingClock::setToday(const QDate& day) {
 }
 
 bool flagValue(const QVariant& value) {
-    return !value.isNull() && value.toBool();
+    return db::flagValue(value).value_or(false);
 }
 
 ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,

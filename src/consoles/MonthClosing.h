@@ -15,8 +15,9 @@ class ClosingClock {
     static void setToday(const QDate& day);
 };
 
-// A flag of CIERREMESES as every test of the closing reads it: a missing
-// value counts as false.
+// A flag of CIERREMESES as the closing's checks read it: by the same rule as
+// the bound check boxes that show it, so that a request is never shown as
+// approved and treated as not approved; a missing value counts as false.
 bool flagValue(const QVariant& value);
 
 // How a closing attempt ended.

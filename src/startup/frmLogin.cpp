@@ -33,9 +33,8 @@ const QString kConsultaLogin = QStringLiteral(
     "SELECT * FROM USUARIOS U, FUNCIONARIOS_INSTITUTOS FI "
     "WHERE U.FUNCEDULA=FI.FUNCEDULA AND U.USULOGIN=?");
 
-// Error numbers of the conversions of step 4, as the original runtime raised them.
+// Error numbers of the conversions of the login's values, as run-time errors number them.
 constexpr long kDesbordamiento = 6;
-constexpr long kTiposNoCoinciden = 13;
 constexpr long kUsoNoValidoDeNull = 94;
 
 QString comoTexto(const QVariant& value) {
@@ -51,7 +50,9 @@ qint16 comoEntero16(const QVariant& value) {
     }
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok) throw db::RuntimeError(kTiposNoCoinciden, QStringLiteral("No coinciden los tipos"));
+    if (!ok)
+        throw db::RuntimeError(db::ErrorNumber::TypeMismatch,
+                               QStringLiteral("No coinciden los tipos"));
     const double rounded = std::nearbyint(number);
     if (rounded < std::numeric_limits<qint16>::min() ||
         rounded > std::numeric_limits<qint16>::max()) {

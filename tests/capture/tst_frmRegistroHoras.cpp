@@ -488,7 +488,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
 
         QCOMPARE(Boxes::shown().size(), 1);
         const vt::forms::BoxRecord shown = Boxes::shown().first();
-        QCOMPARE(shown.text, QString::number(vt::forms::kTypeMismatch));
+        QCOMPARE(shown.text, QString::number(vt::db::ErrorNumber::TypeMismatch));
         QCOMPARE(shown.style, vt::forms::Msg::OKOnly);
         QCOMPARE(shown.title, QStringLiteral("Veltrano"));
         QVERIFY(windowOpen());

@@ -21,10 +21,9 @@ class Recordset;
 // data source; "Mode=Read" opens it read-only, which the database itself
 // enforces for the whole session. Credentials always come from the data
 // source: a user or password in the string ("UID", "PWD", "User ID",
-// "Password") is not passed on, so no account is chosen by the program. The
-// provider keys of the original strings ("Provider", "Data Provider",
-// "Persist Security Info") mean nothing here; any other pair goes to the
-// driver as it is.
+// "Password") is not passed on, so no account is chosen by the program.
+// Provider keys ("Provider", "Data Provider", "Persist Security Info") mean
+// nothing over ODBC; any other pair goes to the driver as it is.
 class Connection : public std::enable_shared_from_this<Connection> {
   public:
     struct Options {

@@ -5,10 +5,11 @@
 
 namespace vt::db {
 
-// Error numbers the windows test for or show. Database failures carry the
-// generic provider number, as the original data access library reported them.
+// Error numbers the windows test for or show. Every failure the database
+// reports carries one generic number; its description tells them apart.
 namespace ErrorNumber {
 constexpr long InvalidArgument = 5;
+constexpr long TypeMismatch = 13;  // a text that its column's type cannot take
 constexpr long ObjectNotSet = 91;
 constexpr long ArgumentOutOfRange = 3001;
 constexpr long NoCurrentRow = 3021;

@@ -48,7 +48,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 QVariant typedText(const QString& text, QMetaType type, const QString& field) {
     const QVariant value = parseValue(text, type);
     if (value.typeId() == QMetaType::QString && !db::isTextType(type))
-        throw db::RuntimeError(kTypeMismatch,
+        throw db::RuntimeError(db::ErrorNumber::TypeMismatch,
                                QStringLiteral("No coinciden los tipos: \"%1\" no es un valor "
                                               "válido para %2.")
                                    .arg(text, field));

@@ -105,10 +105,6 @@ class BoundMultiLineTextBox : public QPlainTextEdit, public BoundControl {
     QString Text() const { return toPlainText(); }
 };
 
-// Error raised when a bound control's text cannot be stored in its column
-// (letters typed into a number column, say).
-constexpr long kTypeMismatch = 13;
-
 // A check box bound to a flag column; ticked for a true value (null is false).
 class BoundCheckBox : public QCheckBox, public BoundControl {
     Q_OBJECT

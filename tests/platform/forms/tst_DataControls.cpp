@@ -257,7 +257,7 @@ void TestDataControls::textBoxRefusesTextOfAnotherType() {
     txtHoras.bind(&adc, QStringLiteral("HorHoras"));
     txtHorarioInicial.bind(&adc, QStringLiteral("HorHorarioInicial"));
     txtHoras.setText(QStringLiteral("ocho"));
-    QCOMPARE(errorNumberOf([&] { adc.Recordset().Move(0); }), kTypeMismatch);
+    QCOMPARE(errorNumberOf([&] { adc.Recordset().Move(0); }), vt::db::ErrorNumber::TypeMismatch);
 
     txtHoras.setText(QStringLiteral("8,5"));
     txtHorarioInicial.setText(QStringLiteral("8:30"));
