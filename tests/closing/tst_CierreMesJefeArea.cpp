@@ -284,6 +284,39 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
     }
 
+    // The super user commented on the pending request after the list was
+    // read: the save is refused for the conflict, the list shows the request
+    // as stored, and saving again goes through.
+    void guardarTrasCambioDelSuperUsuario() {
+        Solicitud s;
+        s.fechaCierre = QDate(2001, 11, 5);
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCOMENTARIOSUPERUSUARIO = ? "
+                                 "WHERE CIEMESID = ?"),
+                  {QStringLiteral("Falta el archivo"), id});
+
+        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
+        Boxes::answer(OK);
+        t->cmdGuardar->click();
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("otro usuario")),
+                 qPrintable(Boxes::shown()[0].text));
+        QVERIFY(TDB::scalar(QStringLiteral("SELECT CIEMESARCHIVOHORAS FROM CIERREMESES")).isNull());
+        QCOMPARE(t->txtComentariosSuperUsuario->toPlainText(), QStringLiteral("Falta el archivo"));
+
+        Boxes::clear();
+        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
+        t->cmdGuardar->click();
+        QVERIFY(Boxes::shown().isEmpty());
+        auto rs = TDB::connect()->openRecordset(QStringLiteral("SELECT * FROM CIERREMESES"));
+        QCOMPARE(rs->Fields("CIEMESARCHIVOHORAS").toString(), QStringLiteral("Z:\\horas.xls"));
+        QCOMPARE(rs->Fields("CIEMESCOMENTARIOSUPERUSUARIO").toString(),
+                 QStringLiteral("Falta el archivo"));
+        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(), s.fechaCierre);
+    }
+
     void listaSoloDelArea() {
         Solicitud otra;
         otra.area = kOtraArea;
