@@ -3,6 +3,7 @@
 #include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
 
 namespace vt::consoles {
 
@@ -46,6 +47,21 @@ void CierreMesBase::habilitarSegunMarca(const QString& field,
     if (!hayFilaActual(*lista_)) return;
     const bool marcada = flagValue(lista_->Recordset().Fields(field));
     for (QWidget* control : controls) control->setEnabled(!marcada);
+}
+
+void CierreMesBase::escribirSolicitud(const std::function<void()>& releer) {
+    try {
+        lista_->Recordset().Update();
+    } catch (const vt::db::RuntimeError& error) {
+        if (error.number() == vt::db::ErrorNumber::RowChangedByOtherUser) {
+            try {
+                releer();
+            } catch (const vt::db::RuntimeError&) {
+                // The conflict is the failure to report.
+            }
+        }
+        throw;
+    }
 }
 
 }  // namespace vt::consoles

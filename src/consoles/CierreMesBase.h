@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 #include <type_traits>
 
@@ -53,6 +54,12 @@ class CierreMesBase : public QWidget {
     // true (a missing value counts as false) and enabled otherwise. Elsewhere
     // they keep their state.
     void habilitarSegunMarca(const QString& field, std::initializer_list<QWidget*> controls);
+
+    // Writes the current request. One that the other role changed since the
+    // list was read is refused by the optimistic lock, and the list's copy
+    // would be refused on every later save: `releer` shows the list as now
+    // stored before the conflict is reported.
+    void escribirSolicitud(const std::function<void()>& releer);
 
   private:
     vt::forms::DataControl* lista_ = nullptr;

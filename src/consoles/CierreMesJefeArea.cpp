@@ -9,7 +9,6 @@
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -185,22 +184,10 @@ void CierreMesJefeArea::cmdGuardar_Click() {
     rs.setField(QStringLiteral("AreId"), vt::startup::AreaActual);
     rs.setField(QStringLiteral("CieMesFechaActual"), ClosingClock::today());
     rs.setField(QStringLiteral("CieMesFechaCierre"), dtpFechaCierre->date());
-    try {
-        rs.Update();
-    } catch (const vt::db::RuntimeError& error) {
-        // The super user changed the request after the list was read: its
-        // copy here would be refused on every later save, so the list is
-        // read again, as now stored, before the conflict is reported.
-        if (error.number() == vt::db::ErrorNumber::RowChangedByOtherUser) {
-            try {
-                releerLista();
-                dtgCierreMeses->Refresh();
-            } catch (const vt::db::RuntimeError&) {
-                // The conflict is the failure to report.
-            }
-        }
-        throw;
-    }
+    escribirSolicitud([this] {
+        releerLista();
+        dtgCierreMeses->Refresh();
+    });
 }
 
 void CierreMesJefeArea::adcCierreMeses_MoveComplete() {

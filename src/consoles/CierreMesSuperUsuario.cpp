@@ -7,7 +7,6 @@
 
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
-#include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -184,26 +183,13 @@ void CierreMesSuperUsuario::chkCierreAutorizado_Click() {
 }
 
 void CierreMesSuperUsuario::cmdGuardar_Click() {
-    try {
-        adcCierres->Recordset().Update();
-    } catch (const vt::db::RuntimeError& error) {
-        // The area head changed the request after the list was read. The list's
-        // copy would be refused on every later save, so the request is read
-        // again, as now stored, before the conflict is reported.
-        if (error.number() == vt::db::ErrorNumber::RowChangedByOtherUser) {
-            try {
-                adcCierres->Refresh();
-                adcCierres->Refresh();
-                dtgCierreMeses->Refresh();
-            } catch (const vt::db::RuntimeError&) {
-                // The conflict is the failure to report.
-            }
-        }
-        throw;
-    }
-    adcCierres->Refresh();
-    adcCierres->Refresh();
-    dtgCierreMeses->Refresh();
+    const auto releer = [this] {
+        adcCierres->Refresh();
+        adcCierres->Refresh();
+        dtgCierreMeses->Refresh();
+    };
+    escribirSolicitud(releer);
+    releer();
 }
 
 void CierreMesSuperUsuario::adcCierres_MoveComplete() {
