@@ -110,9 +110,8 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QFETCH(QStringList, order);
         frmModificoHoras& window = open(storedBlock(teaching));
         c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
+        VT_VERIFY_KEYBOARD_ACCESS(&window);
         namespace kb = vt::test::keyboard;
-        const QStringList faults = kb::accessFaults(&window);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
                  order.join(QLatin1Char(' ')));
     }

@@ -94,9 +94,8 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QFETCH(QStringList, order);
         frmRegistroHoras& window = open(cedula);
         c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
+        VT_VERIFY_KEYBOARD_ACCESS(&window);
         namespace kb = vt::test::keyboard;
-        const QStringList faults = kb::accessFaults(&window);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
                  order.join(QLatin1Char(' ')));
     }

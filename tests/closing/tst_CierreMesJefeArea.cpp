@@ -94,9 +94,8 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(t);
         auto* consola = qobject_cast<vt::consoles::ConsoleBase*>(t->window());
         consola->sstPrincipal->setCurrentWidget(consola->tabCierreMes);
+        VT_VERIFY_KEYBOARD_ACCESS(consola);
         namespace kb = vt::test::keyboard;
-        const QStringList fallas = kb::accessFaults(consola);
-        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(QLatin1Char('\n'))));
         const QStringList recorrido =
             kb::tabWalk(consola, t->findChild<QWidget*>(orden.first()), 40);
         QCOMPARE(recorrido.mid(0, orden.size()).join(QLatin1Char(' ')),

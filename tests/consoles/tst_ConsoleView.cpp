@@ -85,6 +85,13 @@ vt::forms::MousePointer pointer() {
 class TestConsoleView : public QObject {
     Q_OBJECT
 
+    // The consoles whose toolbar enters, changes and deletes hours.
+    static void rolesQueEditanHoras() {
+        QTest::addColumn<Rol>("rol");
+        QTest::newRow("usuario comun") << Rol::UsuarioComun;
+        QTest::newRow("jefe de area") << Rol::JefeArea;
+    }
+
   private slots:
     void initTestCase() {
         vt::forms::Application::setEndHandler([] {});
@@ -357,11 +364,7 @@ class TestConsoleView : public QObject {
         QVERIFY(Boxes::shown().isEmpty());
     }
 
-    void enabling_data() {
-        QTest::addColumn<Rol>("rol");
-        QTest::newRow("usuario comun") << Rol::UsuarioComun;
-        QTest::newRow("jefe de area") << Rol::JefeArea;
-    }
+    void enabling_data() { rolesQueEditanHoras(); }
     void enabling() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
@@ -439,11 +442,7 @@ class TestConsoleView : public QObject {
         QCOMPARE(pointer(), vt::forms::MousePointer::Hourglass);
     }
 
-    void eliminarDeletesCurrentRowAndItsTeachingRow_data() {
-        QTest::addColumn<Rol>("rol");
-        QTest::newRow("usuario comun") << Rol::UsuarioComun;
-        QTest::newRow("jefe de area") << Rol::JefeArea;
-    }
+    void eliminarDeletesCurrentRowAndItsTeachingRow_data() { rolesQueEditanHoras(); }
     void eliminarDeletesCurrentRowAndItsTeachingRow() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
@@ -517,11 +516,7 @@ class TestConsoleView : public QObject {
     // The month closing archives blocks while the consoles still list them
     // under "Mes en curso": deleting one of those fails, and the grid must go
     // back to the member's open hours instead of the empty one-row query.
-    void eliminarOfABlockArchivedMeanwhile_data() {
-        QTest::addColumn<Rol>("rol");
-        QTest::newRow("usuario comun") << Rol::UsuarioComun;
-        QTest::newRow("jefe de area") << Rol::JefeArea;
-    }
+    void eliminarOfABlockArchivedMeanwhile_data() { rolesQueEditanHoras(); }
     void eliminarOfABlockArchivedMeanwhile() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);

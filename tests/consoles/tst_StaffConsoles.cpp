@@ -113,9 +113,8 @@ class TestStaffConsoles : public QObject {
         QFETCH(QStringList, order);
         ConsoleBase* console = openConsole(rol);
         console->sstPrincipal->setCurrentIndex(tab);
+        VT_VERIFY_KEYBOARD_ACCESS(console);
         namespace kb = vt::test::keyboard;
-        const QStringList faults = kb::accessFaults(console);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QCOMPARE(kb::tabWalk(console, console->tbrBarraHerramientas->button(order.first()), 40)
                      .join(QLatin1Char(' ')),
                  order.join(QLatin1Char(' ')));

@@ -71,9 +71,8 @@ class tst_Login : public QObject {
         QFETCH(int, key);
         QFETCH(QString, focused);
         LoginControls c = open();
+        VT_VERIFY_KEYBOARD_ACCESS(dialog_.get());
         namespace kb = vt::test::keyboard;
-        QVERIFY2(kb::accessFaults(dialog_.get()).isEmpty(),
-                 qPrintable(kb::accessFaults(dialog_.get()).join(QLatin1Char('\n'))));
         QCOMPARE(kb::tabWalk(dialog_.get(), c.txtLogin, 8),
                  (QStringList{"txtLogin", "txtPassword", "cmdOK", "cmdCancel"}));
 

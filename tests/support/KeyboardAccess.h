@@ -147,3 +147,10 @@ inline QStringList tabWalk(QWidget* window, QWidget* first, int steps) {
 }
 
 }  // namespace vt::test::keyboard
+
+// Fails the test with every label, buddy and button fault of the window.
+#define VT_VERIFY_KEYBOARD_ACCESS(window)                                                       \
+    do {                                                                                        \
+        const QStringList vtAccessFaults = vt::test::keyboard::accessFaults(window);            \
+        QVERIFY2(vtAccessFaults.isEmpty(), qPrintable(vtAccessFaults.join(QLatin1Char('\n')))); \
+    } while (false)
