@@ -25,7 +25,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
+#include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/modPrincipal.h"
 
