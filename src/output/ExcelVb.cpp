@@ -21,9 +21,10 @@ const QString kPreguntaHoja = QStringLiteral(
 const QString kTituloHoja = QStringLiteral("Problema con la configuración de Excel");
 
 [[noreturn]] void objectNotSet(const QString& what) {
-    throw SheetError(
-        SheetErrorNumber::ObjectNotSet,
-        QStringLiteral("Variable de objeto o bloque With no establecido (%1).").arg(what));
+    throw SheetError(SheetErrorNumber::ObjectNotSet,
+                     QStringLiteral("Variable de tipo Object o la variable de bloque With no está "
+                                    "establecida: %1.")
+                         .arg(what));
 }
 
 bool isIndex(const QVariant& v) {

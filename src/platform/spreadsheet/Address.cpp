@@ -1,6 +1,5 @@
 #include "platform/spreadsheet/Address.h"
 
-#include <QRegularExpression>
 #include <utility>
 
 #include "platform/spreadsheet/SheetError.h"
@@ -59,32 +58,61 @@ int parseColumn(const QString& letters) {
     return col;
 }
 
-RangeRef parseRange(const QString& a1) {
-    static const QRegularExpression cell(QStringLiteral("^\\$?([A-Za-z]{1,3})\\$?([0-9]{1,7})$"));
-    static const QRegularExpression column(QStringLiteral("^\\$?([A-Za-z]{1,3})$"));
-    static const QRegularExpression row(QStringLiteral("^\\$?([0-9]{1,7})$"));
+namespace {
 
-    const QString text = a1.trimmed();
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() > 2) badAddress(a1);
-    const QString first = parts.front().trimmed();
-    const QString second = parts.back().trimmed();
+// One side of an address: "$A$4", "A4", "A" or "4"; 0 for a part it lacks.
+struct Part {
+    int col = 0;
+    int row = 0;
+    bool ok = false;
+};
+
+Part parsePart(QStringView text) {
+    Part part;
+    qsizetype i = 0;
+    auto dollar = [&] {
+        if (i < text.size() && text[i] == QLatin1Char('$')) ++i;
+    };
+    dollar();
+    const qsizetype letters = i;
+    while (i < text.size() && i - letters < 4 && text[i].isLetter() && text[i].unicode() < 128) ++i;
+    if (i > letters) {
+        part.col = lettersToColumn(text.mid(letters, i - letters));
+        if (part.col == 0) return part;
+        dollar();
+    }
+    const qsizetype digits = i;
+    while (i < text.size() && i - digits < 8 && text[i].isDigit()) ++i;
+    if (i > digits) {
+        part.row = digitsToRow(text.mid(digits, i - digits));
+        if (part.row == 0) return part;
+    }
+    part.ok = i == text.size() && (part.col != 0 || part.row != 0);
+    return part;
+}
+
+}  // namespace
+
+RangeRef parseRange(const QString& a1) {
+    const QStringView text = QStringView(a1).trimmed();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && text.indexOf(QLatin1Char(':'), colon + 1) >= 0) badAddress(a1);
+    const Part first = parsePart(colon < 0 ? text : text.left(colon).trimmed());
+    const Part second = colon < 0 ? first : parsePart(text.mid(colon + 1).trimmed());
+    if (!first.ok || !second.ok) badAddress(a1);
 
     RangeRef range;
-    if (auto m1 = cell.match(first), m2 = cell.match(second); m1.hasMatch() && m2.hasMatch()) {
-        range = {digitsToRow(m1.capturedView(2)), lettersToColumn(m1.capturedView(1)),
-                 digitsToRow(m2.capturedView(2)), lettersToColumn(m2.capturedView(1))};
-    } else if (auto c1 = column.match(first), c2 = column.match(second);
-               parts.size() == 2 && c1.hasMatch() && c2.hasMatch()) {
-        range = {1, lettersToColumn(c1.capturedView(1)), kMaxRows,
-                 lettersToColumn(c2.capturedView(1))};
-    } else if (auto r1 = row.match(first), r2 = row.match(second);
-               parts.size() == 2 && r1.hasMatch() && r2.hasMatch()) {
-        range = {digitsToRow(r1.capturedView(1)), 1, digitsToRow(r2.capturedView(1)), kMaxColumns};
-    } else {
+    const bool cells = first.col && first.row && second.col && second.row;
+    const bool columns = colon >= 0 && first.col && !first.row && second.col && !second.row;
+    const bool rows = colon >= 0 && !first.col && first.row && !second.col && second.row;
+    if (cells)
+        range = {first.row, first.col, second.row, second.col};
+    else if (columns)
+        range = {1, first.col, kMaxRows, second.col};
+    else if (rows)
+        range = {first.row, 1, second.row, kMaxColumns};
+    else
         badAddress(a1);
-    }
-    if (range.top == 0 || range.left == 0 || range.bottom == 0 || range.right == 0) badAddress(a1);
     if (range.top > range.bottom) std::swap(range.top, range.bottom);
     if (range.left > range.right) std::swap(range.left, range.right);
     return range;
