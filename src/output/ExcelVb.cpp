@@ -1,5 +1,8 @@
 #include "output/ExcelVb.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "platform/forms/MessageBox.h"
 #include "platform/spreadsheet/Printing.h"
 #include "platform/spreadsheet/SheetError.h"
@@ -19,6 +22,8 @@ const QString kPreguntaHoja = QStringLiteral(
     "una planilla en blanco en Excel y fijese el nombre de las hojas, luego coloque ese nombre en "
     "este cuadro de dialogo. ");
 const QString kTituloHoja = QStringLiteral("Problema con la configuración de Excel");
+const QString kPreguntaReemplazo =
+    QStringLiteral("Ya existe un archivo llamado «%1». ¿Desea reemplazarlo?");
 
 [[noreturn]] void objectNotSet(const QString& what) {
     throw SheetError(SheetErrorNumber::ObjectNotSet,
@@ -175,9 +180,23 @@ void ExcelVb::SaveBook() {
 }
 
 void ExcelVb::SaveAsBook(const QString& PathAndNameBook) {
+    Workbook& book = activeWorkbook();
+    // Another file of that name is replaced only when the user says so, as
+    // the spreadsheet asks before it saves over a file; refused, the save
+    // fails and the file stays as it was.
+    const QFileInfo file(workbookFileName(PathAndNameBook));
+    if (file.exists() && !file.isDir() && file.absoluteFilePath() != book.path()) {
+        const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (vt::forms::MsgBox(kPreguntaReemplazo.arg(shown),
+                              vt::forms::Msg::YesNo | vt::forms::Msg::Exclamation |
+                                  vt::forms::Msg::DefaultButton2) != vt::forms::Msg::Yes)
+            throw SheetError(
+                SheetErrorNumber::Failed,
+                QStringLiteral("No se guardó el libro: ya existe el archivo «%1».").arg(shown));
+    }
     // The normal workbook format, without passwords, not recommended
     // read-only, without a backup copy.
-    saveWorkbookAs(activeWorkbook(), PathAndNameBook);
+    saveWorkbookAs(book, PathAndNameBook);
 }
 
 void ExcelVb::PrintSheet() {

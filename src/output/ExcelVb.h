@@ -26,6 +26,9 @@ namespace vt::output {
 // releasing an instance without Quitar drops its workbooks unsaved, as
 // Quitar does.
 //
+// SaveAsBook over another file asks first whether to replace it (Yes/No,
+// through the message box seam) and fails when the answer is No.
+//
 // Every operation but NewDinamicTableExtern raises vt::sheet::SheetError:
 // 91 when used before Crear or after Quitar (or with no workbook open), and
 // the spreadsheet's own errors otherwise. Only CrearGrafico handles one

@@ -268,6 +268,41 @@ class tst_ExportarHoras : public QObject {
         QVERIFY(QFile::exists(enHome(QStringLiteral("resumen.xlsx"))));
     }
 
+    // Exporting again under the name of a file that exists asks before
+    // replacing it; No keeps the file and reports that nothing was saved.
+    void reemplazarUnArchivoPreguntaAntes() {
+        abrirConsola(QStringLiteral("A1"));
+        const QString ruta = enHome(QStringLiteral("Documents/resumen.xlsx"));
+        QFile anterior(ruta);
+        QVERIFY(anterior.open(QIODevice::WriteOnly));
+        anterior.write("un archivo del usuario");
+        anterior.close();
+
+        Boxes::answerInput(ruta);
+        Boxes::answer(vt::forms::Msg::No);
+        Boxes::answer(vt::forms::Msg::OK);
+        exportar();
+        QCOMPARE(Boxes::shown().size(), 3);
+        QCOMPARE(Boxes::shown().at(1).text,
+                 QStringLiteral("Ya existe un archivo llamado «%1». ¿Desea reemplazarlo?")
+                     .arg(QDir::toNativeSeparators(ruta)));
+        QCOMPARE(Boxes::shown().at(2).text,
+                 QStringLiteral("No se guardó el libro: ya existe el archivo «%1».")
+                     .arg(QDir::toNativeSeparators(ruta)));
+        QVERIFY(anterior.open(QIODevice::ReadOnly));
+        QCOMPARE(anterior.readAll(), QByteArray("un archivo del usuario"));
+        anterior.close();
+
+        Boxes::clear();
+        Boxes::answerInput(ruta);
+        Boxes::answer(vt::forms::Msg::Yes);
+        Boxes::answer(vt::forms::Msg::OK);
+        exportar();
+        QCOMPARE(Boxes::shown().size(), 3);
+        QCOMPARE(Boxes::shown().at(2).text, kExportado);
+        QCOMPARE(vt::sheet::readXlsx(ruta)->count(), 2);
+    }
+
     // An area without open hours: no box at all, nothing written.
     void unAreaSinHorasNoExportaNada() {
         abrirConsola(QStringLiteral("A3"));

@@ -2,6 +2,9 @@
 // model, their errors before Crear and after Quitar, the chart with its one
 // question, the files it saves and opens, and its print-outs.
 
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -544,6 +547,64 @@ class tst_ExcelVb : public QObject {
                  (QStringList{"\"cambiado\"|||", "|||", "\"CEDULA\"|\"NOMBRE\"|\"FECHA\"|\"HORAS\"",
                               "\"2222222\"|\"Pérez, Ana\"|\"09/11/2001\"|4"}));
         QCOMPARE(other.app()->workbooks().size(), size_t(2));
+    }
+
+    // Saving as another file that exists asks first: Yes replaces it, No
+    // leaves it as it was and fails the save. The workbook's own file is
+    // saved over without a question.
+    void saveAsOverAnotherFile_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace") << int(vt::forms::Msg::Yes);
+        QTest::newRow("keep") << int(vt::forms::Msg::No);
+    }
+    void saveAsOverAnotherFile() {
+        QFETCH(int, answer);
+        const QString path = dir_.filePath(QStringLiteral("existente.xlsx"));
+        QFile::remove(path);
+        {
+            ExcelVb first;
+            first.Crear();
+            first.NewBook();
+            first.SetCell(QStringLiteral("viejo"), "A1");
+            first.SaveAsBook(path);
+            first.SetCell(QStringLiteral("viejo otra vez"), "A1");
+            first.SaveAsBook(path);  // its own file: no question
+            first.Quitar();
+        }
+        QVERIFY(Boxes::shown().isEmpty());
+
+        ExcelVb xl;
+        ejemplo(xl);
+        Boxes::answer(answer);
+        const long error = errorNumberOf([&] { xl.SaveAsBook(path); });
+        QCOMPARE(Boxes::shown().size(), 1);
+        const auto& box = Boxes::shown().first();
+        QCOMPARE(box.text, QStringLiteral("Ya existe un archivo llamado «%1». ¿Desea reemplazarlo?")
+                               .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(box.style, vt::forms::Msg::YesNo | vt::forms::Msg::Exclamation |
+                                vt::forms::Msg::DefaultButton2);
+        const auto read = readXlsx(path);
+        const auto& sheet = static_cast<const Worksheet&>(read->sheet(1));
+        if (answer == vt::forms::Msg::Yes) {
+            QCOMPARE(error, 0L);
+            QCOMPARE(sheet.value({3, 1}), Value::ofText(QStringLiteral("CEDULA")));
+        } else {
+            QCOMPARE(error, SheetErrorNumber::Failed);
+            QCOMPARE(sheet.value({1, 1}), Value::ofText(QStringLiteral("viejo otra vez")));
+            QVERIFY(xl.app()->activeWorkbook()->path().isEmpty());
+        }
+    }
+
+    // Without a printer the print-outs fail with a description; they never
+    // wait for one.
+    void printingWithoutAPrinter() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a printer");
+        ExcelVb xl;
+        ejemplo(xl);
+        for (const Steps& print :
+             {Steps([](ExcelVb& x) { x.PrintSheet(); }), Steps([](ExcelVb& x) { x.PrintBook(); }),
+              Steps([](ExcelVb& x) { x.PrintSelCell("A1"); })})
+            QCOMPARE(errorNumberOf([&] { print(xl); }), SheetErrorNumber::Failed);
     }
 
     // PrintSheet prints the selected sheets, PrintBook every sheet, and

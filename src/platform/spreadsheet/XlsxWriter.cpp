@@ -252,9 +252,13 @@ void writeXlsx(Workbook& book, const QString& path) {
     ::chmod(QFile::encodeName(target.absoluteFilePath()).constData(), mode);
 }
 
+QString workbookFileName(const QString& path) {
+    if (QFileInfo(path).suffix().isEmpty()) return path + QStringLiteral(".xlsx");
+    return path;
+}
+
 void saveWorkbookAs(Workbook& book, const QString& path) {
-    QString file = path;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".xlsx");
+    const QString file = workbookFileName(path);
     writeXlsx(book, file);
     book.setPath(QFileInfo(file).absoluteFilePath());
 }

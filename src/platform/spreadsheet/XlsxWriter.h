@@ -17,8 +17,11 @@ class Workbook;
 // its summary).
 void writeXlsx(Workbook& book, const QString& path);
 
-// Writes the workbook under the path and makes it the workbook's file. A
-// path without an extension gets ".xlsx", as the format's own extension.
+// The file a save under `path` writes: a path without an extension gets
+// ".xlsx", the format's own.
+QString workbookFileName(const QString& path);
+// Writes the workbook under workbookFileName(path) and makes that the
+// workbook's file.
 void saveWorkbookAs(Workbook& book, const QString& path);
 // Writes the workbook to its file; one never saved goes to the user's
 // documents folder under its name ("Book1.xlsx").
