@@ -2,7 +2,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "OdbcSetup.h"
+#include "data/PasswordHash.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -32,7 +35,8 @@ struct Home {
         int exitCode;
         QString output;
     };
-    Result run(const QStringList& args) const {
+    // 'input' is the tool's standard input (not a terminal).
+    Result run(const QStringList& args, const QByteArray& input = {}) const {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir.path());
@@ -44,24 +48,48 @@ struct Home {
         tool.setProcessEnvironment(env);
         tool.setProcessChannelMode(QProcess::MergedChannels);
         tool.start(QStringLiteral(VELTRANO_DB_TOOL), args);
+        tool.write(input);
+        tool.closeWriteChannel();
         if (!tool.waitForFinished(120000)) return {-1, QStringLiteral("timed out")};
         return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
                 QString::fromUtf8(tool.readAll())};
     }
 };
 
-// Users in the database behind the RRHHODBC of the given user DSN file.
-long usersThrough(const QString& userIni) {
+// Runs 'read' on the database behind the RRHHODBC of the given user DSN
+// file; false when it cannot be reached.
+template <typename Read>
+bool through(const QString& userIni, Read read) {
     const QByteArray own = qgetenv("ODBCINI");
     qputenv("ODBCINI", QFile::encodeName(userIni));
-    long users = -1;
+    bool reached = false;
     try {
         auto c = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
-        users = c->scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toLongLong();
+        read(*c);
+        reached = true;
     } catch (...) {
     }
     qputenv("ODBCINI", own);
+    return reached;
+}
+
+long usersThrough(const QString& userIni) {
+    long users = -1;
+    through(userIni, [&](vt::db::Connection& c) {
+        users = c.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toLongLong();
+    });
     return users;
+}
+
+// A SQLite file made by the tool, with or without the demo data, behind the
+// home's RRHHODBC as init-embedded would register it.
+void databaseBehindDsn(const Home& home, bool demo) {
+    const QString file = home.path(QStringLiteral("veltrano.db"));
+    QStringList args{"create", "--file", file};
+    if (demo) args << "--demo";
+    const auto made = home.run(args);
+    QVERIFY2(made.exitCode == 0, qPrintable(made.output));
+    write(home.userIni(), vt::tools::OdbcSetup::sqliteDsnEntry("RRHHODBC", file).toUtf8());
 }
 
 }  // namespace
@@ -104,6 +132,9 @@ class tst_DatabaseTool : public QObject {
         auto result = home.run({"init-embedded"});
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
         QCOMPARE(readAll(home.userIni()), ini);
+        // Nothing uses an embedded database then: none is made or announced.
+        QVERIFY(!QFileInfo::exists(home.database()));
+        QVERIFY(!result.output.contains(home.database()));
 
         // So does a system DSN: no user DSN is added beside it.
         Home other;
@@ -116,6 +147,7 @@ class tst_DatabaseTool : public QObject {
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
         // (unixODBC itself may leave an empty file there.)
         QVERIFY(!readAll(other.userIni()).contains("RRHHODBC"));
+        QVERIFY(!QFileInfo::exists(other.database()));
 
         // And an existing database file, whatever it holds.
         Home third;
@@ -124,6 +156,143 @@ class tst_DatabaseTool : public QObject {
         QVERIFY2(result.exitCode == 0, qPrintable(result.output));
         QCOMPARE(readAll(third.database()), QByteArray("no tocar"));
         QVERIFY(readAll(third.userIni()).contains("[RRHHODBC]"));
+    }
+
+    // The embedded data source never makes an empty database in place of a
+    // missing one (the login would then fail on a missing table, and the
+    // tool would refuse to touch the empty file); init-embedded makes the
+    // missing file again, demo data included, and leaves the entry alone.
+    void missingEmbeddedDatabase() {
+        Home home;
+        auto first = home.run({"init-embedded"});
+        QVERIFY2(first.exitCode == 0, qPrintable(first.output));
+        const QByteArray ini = readAll(home.userIni());
+        QVERIFY(QFile::remove(home.database()));
+
+        QCOMPARE(usersThrough(home.userIni()), -1L);
+        QVERIFY(!QFileInfo::exists(home.database()));
+
+        auto again = home.run({"init-embedded"});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.output));
+        QVERIFY(again.output.contains(home.database()));
+        QCOMPARE(usersThrough(home.userIni()), 4L);
+        QCOMPARE(readAll(home.userIni()), ini);
+    }
+
+    // The first administrator of a new database: the password comes from
+    // standard input and is stored hashed; the login finds the user through
+    // the contract that the tool made in the ADMN area, with every role row.
+    void createAdminOnAnEmptyDatabase() {
+        Home home;
+        databaseBehindDsn(home, false);
+        auto result =
+            home.run({"create-admin", "--dsn", "RRHHODBC", "--login", " raiz ", "--cedula",
+                      "1234567-8", "--nombres", "Ana", "--apellidos", "Núñez"},
+                     "Clave segura 1\n");
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        QVERIFY(!result.output.contains("Clave segura"));
+
+        QVERIFY(through(home.userIni(), [](vt::db::Connection& c) {
+            auto user = c.openRecordset(QStringLiteral(
+                "SELECT U.UsuPassword, U.PerId, F.FunNombres, F.FunApellidos, FI.AreId, "
+                "A.AreDescripcion FROM USUARIOS U JOIN FUNCIONARIOS F ON F.FunCedula = "
+                "U.FunCedula JOIN FUNCIONARIOS_INSTITUTOS FI ON FI.FunCedula = U.FunCedula "
+                "JOIN AREAS A ON A.AreId = FI.AreId WHERE U.UsuLogin = 'raiz'"));
+            QCOMPARE(user->RecordCount(), 1L);
+            const QString stored = user->value(0, 0).toString();
+            QVERIFY(vt::data::isPasswordHash(stored));
+            QVERIFY(vt::data::verifyPasswordHash(stored, QStringLiteral("Clave segura 1")));
+            QCOMPARE(user->value(0, 1).toInt(), 7);
+            QCOMPARE(user->value(0, 2).toString(), QStringLiteral("Ana"));
+            QCOMPARE(user->value(0, 3).toString(), QStringLiteral("Núñez"));
+            QCOMPARE(user->value(0, 4).toString(), QStringLiteral("ADMN"));
+            QCOMPARE(user->value(0, 5).toString(), QStringLiteral("Administración"));
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PERMISOS WHERE PerId IN "
+                                             "(5, 6, 7, 8)"))
+                         .toInt(),
+                     4);
+        }));
+
+        // A login that exists is refused and left as it was.
+        result = home.run(
+            {"create-admin", "--dsn", "RRHHODBC", "--login", "raiz", "--cedula", "7654321-0"},
+            "Otra clave 2\n");
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.output.contains("raiz"));
+        QVERIFY(through(home.userIni(), [](vt::db::Connection& c) {
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt(), 1);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS")).toInt(), 1);
+        }));
+    }
+
+    // A staff member who already has a contract keeps it as the only one,
+    // and the roles that exist are not written twice.
+    void createAdminForExistingStaff() {
+        Home home;
+        databaseBehindDsn(home, true);
+        long contractsBefore = -1;
+        QVERIFY(through(home.userIni(), [&](vt::db::Connection& c) {
+            contractsBefore =
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_INSTITUTOS"))
+                    .toLongLong();
+        }));
+        auto result = home.run(
+            {"create-admin", "--dsn", "RRHHODBC", "--login", "segundo", "--cedula", "1234567-8"},
+            "Clave segura 1\n");
+        QVERIFY2(result.exitCode == 0, qPrintable(result.output));
+        QVERIFY(through(home.userIni(), [&](vt::db::Connection& c) {
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS_INSTITUTOS"))
+                         .toLongLong(),
+                     contractsBefore);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PERMISOS")).toInt(), 4);
+            QCOMPARE(
+                c.scalar(QStringLiteral("SELECT COUNT(*) FROM AREAS WHERE AreId = 'ADMN'")).toInt(),
+                1);
+            QCOMPARE(c.scalar(QStringLiteral("SELECT PerId FROM USUARIOS WHERE UsuLogin = "
+                                             "'segundo'"))
+                         .toInt(),
+                     7);
+        }));
+    }
+
+    // Refusals write nothing: the database keeps no user at all.
+    void createAdminRefusals_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QStringList ok{"create-admin", "--dsn",    "RRHHODBC", "--login",
+                             "raiz",         "--cedula", "1234567-8"};
+        QTest::newRow("empty password") << ok << QByteArray("\n") << 1 << "vacía";
+        QTest::newRow("no input") << ok << QByteArray() << 1 << "vacía";
+        QTest::newRow("character the login cannot encode")
+            << ok << QByteArray("clave\xe2\x82\xac\n") << 1 << "carácter";
+        QTest::newRow("login too long")
+            << QStringList({"create-admin", "--dsn", "RRHHODBC", "--login", "abcdefghijklm",
+                            "--cedula", "1"})
+            << QByteArray("Clave1\n") << 1 << "12";
+        QTest::newRow("blank login")
+            << QStringList({"create-admin", "--dsn", "RRHHODBC", "--login", "  ", "--cedula", "1"})
+            << QByteArray("Clave1\n") << 2 << "Uso";
+        QTest::newRow("no staff member")
+            << QStringList({"create-admin", "--dsn", "RRHHODBC", "--login", "raiz"})
+            << QByteArray("Clave1\n") << 2 << "Uso";
+        QTest::newRow("unknown data source")
+            << QStringList({"create-admin", "--dsn", "NoExisteVeltrano", "--login", "raiz",
+                            "--cedula", "1"})
+            << QByteArray("Clave1\n") << 1 << "NoExisteVeltrano";
+    }
+    void createAdminRefusals() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        Home home;
+        databaseBehindDsn(home, false);
+        auto result = home.run(args, input);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.output.contains(message), qPrintable(result.output));
+        QCOMPARE(usersThrough(home.userIni()), 0L);
     }
 
     void createOnAFile() {
