@@ -77,16 +77,16 @@ db::RuntimeError explicarArchivoQueFalta(const db::RuntimeError& error) {
         ruta == QFileInfo(db::DataSource::defaultEmbeddedDatabaseFile()).absoluteFilePath()
             ? QStringLiteral(
                   "Para crear la base de datos incorporada, con los datos de "
-                  "demostración, ejecute: veltrano-db init-embedded")
+                  "demostración, ejecute:\nveltrano-db init-embedded")
             : QStringLiteral(
-                  "Para crear una base de datos nueva en ese archivo, ejecute: "
-                  "veltrano-db create --file \"%1\"")
+                  "Para crear una base de datos nueva en ese archivo (con --demo, con "
+                  "los datos de demostración), ejecute:\nveltrano-db create --file \"%1\"")
                   .arg(ruta);
-    return db::RuntimeError(
-        error.number(),
-        QStringLiteral("No existe el archivo de la base de datos %1, que indica el origen de "
-                       "datos %2.\n\n%3")
-            .arg(ruta, kOrigenDeDatos, comoCrearla));
+    // The path on a line of its own: the box would break it at a slash.
+    return db::RuntimeError(error.number(),
+                            QStringLiteral("No existe el archivo de la base de datos del origen de "
+                                           "datos %1:\n%2\n\n%3")
+                                .arg(kOrigenDeDatos, ruta, comoCrearla));
 }
 
 void place(QWidget* w, int left, int top, int width, int height) {

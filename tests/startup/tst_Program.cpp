@@ -120,8 +120,9 @@ class tst_Program : public QObject {
 
         QCOMPARE(Boxes::shown().size(), 1);
         const vt::forms::BoxRecord& box = Boxes::shown()[0];
-        QVERIFY2(box.text.startsWith(QStringLiteral("No existe el archivo de la base de datos ") +
-                                     database_),
+        QVERIFY2(box.text.startsWith(QStringLiteral("No existe el archivo de la base de datos")),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains(QLatin1Char('\n') + database_ + QLatin1Char('\n')),
                  qPrintable(box.text));
         QVERIFY2(box.text.contains(command), qPrintable(box.text));
         QCOMPARE(box.style, Msg::Exclamation);
