@@ -190,23 +190,36 @@ QByteArray readLine() {
     return text;
 }
 
-QByteArray askWithoutEcho(const char* prompt) {
-    std::fprintf(stderr, "%s", prompt);
-    std::fflush(stderr);
-    if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
-        refuse(QStringLiteral("No se puede leer la contraseña de la terminal."));
-    termios silent = savedTerminal;
-    silent.c_lflag &= ~tcflag_t(ECHO);
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
-        std::signal(number, restoreTerminalAndDie);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
-    terminalChanged = 1;
-    QByteArray text = readLine();
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTerminal);
-    terminalChanged = 0;
-    std::fprintf(stderr, "\n");
-    return text;
-}
+// Echo stays off from before the first prompt until the last answer, so
+// that nothing typed after a prompt is ever echoed; what was typed before
+// the first one is dropped, as getpass does.
+class SilentTerminal {
+  public:
+    SilentTerminal() {
+        if (tcgetattr(STDIN_FILENO, &savedTerminal) != 0)
+            refuse(QStringLiteral("No se puede leer la contraseña de la terminal."));
+        termios silent = savedTerminal;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP})
+            std::signal(number, restoreTerminalAndDie);
+        terminalChanged = 1;
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent);
+    }
+    ~SilentTerminal() {
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        terminalChanged = 0;
+    }
+    SilentTerminal(const SilentTerminal&) = delete;
+    SilentTerminal& operator=(const SilentTerminal&) = delete;
+
+    QByteArray ask(const char* prompt) {
+        std::fprintf(stderr, "%s", prompt);
+        std::fflush(stderr);
+        QByteArray text = readLine();
+        std::fprintf(stderr, "\n");
+        return text;
+    }
+};
 
 void wipe(QByteArray& bytes) {
     if (!bytes.isEmpty()) sodium_memzero(bytes.data(), size_t(bytes.size()));
@@ -217,8 +230,9 @@ void wipe(QByteArray& bytes) {
 QString askPassword() {
     QByteArray typed;
     if (isatty(STDIN_FILENO)) {
-        typed = askWithoutEcho("Contraseña del administrador: ");
-        QByteArray again = askWithoutEcho("Repita la contraseña: ");
+        SilentTerminal terminal;
+        typed = terminal.ask("Contraseña del administrador: ");
+        QByteArray again = terminal.ask("Repita la contraseña: ");
         const bool same = typed == again;
         wipe(again);
         if (!same) {

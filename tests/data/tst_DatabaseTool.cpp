@@ -1,6 +1,13 @@
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <vector>
 
 #include "OdbcSetup.h"
 #include "data/PasswordHash.h"
@@ -35,9 +42,7 @@ struct Home {
         int exitCode;
         QString output;
     };
-    // 'input' is the tool's standard input (not a terminal).
-    Result run(const QStringList& args, const QByteArray& input = {}) const {
-        QProcess tool;
+    QProcessEnvironment environment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), dir.path());
         env.remove(QStringLiteral("XDG_DATA_HOME"));
@@ -45,7 +50,13 @@ struct Home {
         // not $HOME: point it at this home's file.
         env.insert(QStringLiteral("ODBCINI"), userIni());
         if (!systemIniDir.isEmpty()) env.insert(QStringLiteral("ODBCSYSINI"), systemIniDir);
-        tool.setProcessEnvironment(env);
+        return env;
+    }
+
+    // 'input' is the tool's standard input (not a terminal).
+    Result run(const QStringList& args, const QByteArray& input = {}) const {
+        QProcess tool;
+        tool.setProcessEnvironment(environment());
         tool.setProcessChannelMode(QProcess::MergedChannels);
         tool.start(QStringLiteral(VELTRANO_DB_TOOL), args);
         tool.write(input);
@@ -55,6 +66,62 @@ struct Home {
                 QString::fromUtf8(tool.readAll())};
     }
 };
+
+// Runs the tool on a terminal of its own and types each answer once its
+// prompt has shown; returns everything the terminal showed.
+Home::Result runOnTerminal(const Home& home, const QStringList& args,
+                           const QList<QPair<QByteArray, QByteArray>>& promptsAndAnswers) {
+    QList<QByteArray> words{QByteArray(VELTRANO_DB_TOOL)};
+    for (const QString& arg : args) words << arg.toUtf8();
+    QList<QByteArray> variables;
+    for (const QString& variable : home.environment().toStringList())
+        variables << variable.toUtf8();
+    std::vector<char*> argv, envp;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    for (QByteArray& variable : variables) envp.push_back(variable.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) return {-1, QStringLiteral("no terminal")};
+    if (pid == 0) {
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    QByteArray shown;
+    QElapsedTimer clock;
+    clock.start();
+    auto readSome = [&] {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 200) <= 0) return true;
+        char buffer[4096];
+        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+        if (n <= 0) return false;  // the tool closed its terminal
+        shown.append(buffer, n);
+        return true;
+    };
+    for (const auto& [prompt, answer] : promptsAndAnswers) {
+        const qsizetype from = shown.size();
+        while (shown.indexOf(prompt, from) < 0 && clock.elapsed() < 60000)
+            if (!readSome()) break;
+        const QByteArray line = answer + '\n';
+        if (::write(terminal, line.constData(), size_t(line.size())) != line.size()) break;
+    }
+    while (clock.elapsed() < 120000 && readSome()) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            while (readSome() && clock.elapsed() < 120000) {
+            }
+            close(terminal);
+            return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(shown)};
+        }
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(shown)};
+}
 
 // Runs 'read' on the database behind the RRHHODBC of the given user DSN
 // file; false when it cannot be reached.
@@ -223,6 +290,36 @@ class tst_DatabaseTool : public QObject {
             QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")).toInt(), 1);
             QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM FUNCIONARIOS")).toInt(), 1);
         }));
+    }
+
+    // On a terminal the password is asked twice and never shown: not the
+    // typed text, not a mask. Two answers that differ create nothing.
+    void createAdminOnATerminal_data() {
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<long>("users");
+        QTest::newRow("the same twice") << QByteArray("Clave de terminal 7") << 0 << 1L;
+        QTest::newRow("two different") << QByteArray("Clave de terminal 8") << 1 << 0L;
+    }
+    void createAdminOnATerminal() {
+        QFETCH(QByteArray, second);
+        QFETCH(int, exitCode);
+        QFETCH(long, users);
+        Home home;
+        databaseBehindDsn(home, false);
+        const QByteArray first("Clave de terminal 7");
+        auto result = runOnTerminal(
+            home, {"create-admin", "--dsn", "RRHHODBC", "--login", "raiz", "--cedula", "1"},
+            {{"Contraseña del administrador: ", first}, {"Repita la contraseña: ", second}});
+        QVERIFY2(result.exitCode == exitCode, qPrintable(result.output));
+        QVERIFY2(result.output.contains(QStringLiteral("Repita la contraseña: ")),
+                 qPrintable(result.output));
+        QVERIFY2(!result.output.contains(QStringLiteral("terminal")), qPrintable(result.output));
+        QVERIFY2(!result.output.contains(QLatin1Char('*')), qPrintable(result.output));
+        if (exitCode != 0)
+            QVERIFY2(result.output.contains(QStringLiteral("no coinciden")),
+                     qPrintable(result.output));
+        QCOMPARE(usersThrough(home.userIni()), users);
     }
 
     // A staff member who already has a contract keeps it as the only one,
