@@ -80,6 +80,8 @@ DbKind detectKind(const QSqlDatabase& db) {
 // the file. Switching the connection's log on and off again leaves the driver
 // counting one more connection without a log for the rest of the process, so
 // no file is ever written, whatever the driver list or the data source say.
+// That leans on the driver's bookkeeping; the README's set-up test, run with
+// the machine's own driver list, fails if a log appears again.
 constexpr SQLINTEGER kPsqlodbcCommLog = 65537;  // SQL_ATTR_PGOPT_COMMLOG
 
 void turnDriverLogOff(const QSqlDatabase& db) {
