@@ -19,6 +19,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Form.h"
 #include "startup/frmPresentacion.h"
+#include "startup/modPrincipal.h"
 
 using namespace logintest;
 using vt::forms::DefaultInstance;
