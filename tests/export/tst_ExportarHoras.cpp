@@ -135,8 +135,13 @@ class tst_ExportarHoras : public QObject {
         vt::test::consoles::logIn(QStringLiteral("ana"), kCedula, area, 6);
         consola_ = vt::test::consoles::openConsole(ConsoleBase::Rol::JefeArea);
         auto* tabs = control<QTabWidget>(consola_, QStringLiteral("sstPrincipal"));
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(3).center());
-        QCOMPARE(tabs->currentIndex(), 3);
+        int cierre = 0;
+        while (cierre < tabs->count() && tabs->tabText(cierre) != QLatin1String("Cierre de mes"))
+            ++cierre;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                          tabs->tabBar()->tabRect(cierre).center());
+        QCOMPARE(tabs->currentIndex(), cierre);
+        QVERIFY(control<QPushButton>(consola_, QStringLiteral("cmdExportar"))->isVisible());
     }
     DataGrid* grilla() const { return control<DataGrid>(consola_, QStringLiteral("dtgMesActual")); }
     void exportar() { press(control<QPushButton>(consola_, QStringLiteral("cmdExportar"))); }
