@@ -380,25 +380,28 @@ void Worksheet::sort(const RangeRef& range, const std::vector<SortKey>& keys, So
         hasHeader = allText && overOther;
     }
     if (hasHeader) ++top;
-    if (top >= range.bottom) return;
+    // Rows and columns past the stored cells are empty: empty rows sort
+    // last, so they stay where they are, and a whole column sorts only its
+    // filled part.
+    const int bottom = std::min(range.bottom, rowCount());
+    if (top >= bottom) return;
+    int right = range.left - 1;
+    for (int r = top; r <= bottom; ++r)
+        right = std::max(right, std::min(range.right, static_cast<int>(rows_[r - 1].size())));
+    if (right < range.left) return;
 
     struct Line {
         std::vector<Cell> cells;
         std::vector<Value> keys;
     };
-    const int bottom = std::min(range.bottom, rowCount());
     std::vector<Line> lines;
-    lines.reserve(std::max(0, range.bottom - top + 1));
-    for (int r = top; r <= range.bottom; ++r) {
+    lines.reserve(bottom - top + 1);
+    for (int r = top; r <= bottom; ++r) {
         Line line;
         for (const SortKey& key : keys) line.keys.push_back(value({r, key.column}));
-        if (r <= bottom) {
-            const auto& row = rows_[r - 1];
-            for (int c = range.left; c <= range.right; ++c)
-                line.cells.push_back(c <= static_cast<int>(row.size()) ? row[c - 1] : Cell{});
-        } else {
-            line.cells.resize(range.columns());
-        }
+        const auto& row = rows_[r - 1];
+        for (int c = range.left; c <= right; ++c)
+            line.cells.push_back(c <= static_cast<int>(row.size()) ? row[c - 1] : Cell{});
         lines.push_back(std::move(line));
     }
     std::stable_sort(lines.begin(), lines.end(), [&keys](const Line& a, const Line& b) {
@@ -410,7 +413,7 @@ void Worksheet::sort(const RangeRef& range, const std::vector<SortKey>& keys, So
     });
     for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
         const int r = top + i;
-        for (int c = range.left; c <= range.right; ++c) {
+        for (int c = range.left; c <= right; ++c) {
             Cell& cell = lines[i].cells[c - range.left];
             if (cell.isEmpty())
                 clearCell({r, c});

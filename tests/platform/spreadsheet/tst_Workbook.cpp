@@ -416,6 +416,10 @@ class tst_Workbook : public QObject {
         fill(sheet, QStringLiteral("A1"), {{"b", "2", "=RC[-1]*2"}, {"a", "5", "=RC[-1]*2"}});
         sheet.sort({1, 1, 2, 3}, {{1, SortOrder::Ascending}}, SortHeader::No);
         QCOMPARE(rowsOf(sheet, QStringLiteral("A1:C2")), (QStringList{"\"a\"|5|10", "\"b\"|2|4"}));
+        // Whole columns sort their filled rows.
+        sheet.sort(parseRange("A:C"), {{2, SortOrder::Ascending}}, SortHeader::No);
+        QCOMPARE(rowsOf(sheet, QStringLiteral("A1:C3")),
+                 (QStringList{"\"b\"|2|4", "\"a\"|5|10", "||"}));
         QCOMPARE(errorNumberOf([&] {
                      sheet.sort({1, 1, 2, 2}, {{3, SortOrder::Ascending}}, SortHeader::No);
                  }),
