@@ -373,7 +373,9 @@ class TestStaffConsoles : public QObject {
         console->tbrBarraHerramientas->clickMenuItem(boton, item);
         QCOMPARE(console->dtgMesActual->rowCount(), 5);
         QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
-        QCOMPARE(QApplication::activeWindow(), console);
+        // A chart entry brings its statistics window to the front.
+        if (boton != QLatin1String("estadisticas"))
+            QCOMPARE(QApplication::activeWindow(), console);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };

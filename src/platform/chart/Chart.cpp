@@ -70,6 +70,8 @@ QStringList distinctLabels(const QStringList& labels) {
     out.reserve(labels.size());
     QSet<QString> seen;
     for (QString label : labels) {
+        // An empty category is dropped too: it gets a blank of its own.
+        if (label.isEmpty()) label = QChar(0x200B);
         while (seen.contains(label)) label += QChar(0x200B);
         seen.insert(label);
         out.append(label);
@@ -234,6 +236,8 @@ class ChartCanvas : public QChartView {
         setRenderHint(QPainter::Antialiasing);
         setFrameShape(QFrame::NoFrame);
         setBackgroundBrush(Qt::white);
+        // A picture to look at: nothing in it takes keys.
+        setFocusPolicy(Qt::NoFocus);
     }
 
     int type = ChartType::Bar2d;

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "platform/chart/Chart.h"
+#include "support/ChartSupport.h"
 #include "support/TestSupport.h"
 
 using vt::chart::Chart;
@@ -23,31 +24,8 @@ namespace ChartType = vt::chart::ChartType;
 
 namespace {
 
-// The grid as text: "label|label;cell cell" per row, empty cells as "-",
-// after a line of the column labels.
 QString dump(const ChartDataGrid& grid) {
-    QStringList lines;
-    QStringList header;
-    for (int c = 1; c <= grid.ColumnCount(); ++c) {
-        QStringList levels;
-        for (int l = 1; l <= grid.ColumnLabelCount(); ++l) levels.append(grid.ColumnLabel(c, l));
-        header.append(levels.join(QLatin1Char('|')));
-    }
-    lines.append(header.join(QLatin1Char(' ')));
-    for (int r = 1; r <= grid.RowCount(); ++r) {
-        QStringList levels;
-        for (int l = 1; l <= grid.RowLabelCount(); ++l) levels.append(grid.RowLabel(r, l));
-        QStringList cells;
-        for (int c = 1; c <= grid.ColumnCount(); ++c) {
-            double value = -1;
-            bool isNull = false;
-            grid.GetData(r, c, value, isNull);
-            cells.append(isNull ? QStringLiteral("-") : QString::number(value));
-        }
-        lines.append(levels.join(QLatin1Char('|')) + QLatin1Char(';') +
-                     cells.join(QLatin1Char(' ')));
-    }
-    return lines.join(QLatin1Char('\n'));
+    return vt::test::chart::gridText(grid);
 }
 
 // Rows "Clases", "Tutorías", "Guardias" by series "Docencia", "Servicios":
