@@ -1,66 +1,21 @@
 #include "consoles/Estadisticas.h"
 
-#include <QHash>
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "consoles/ConsoleBase.h"
 #include "data/ChartQuery.h"
 #include "data/Values.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Guard.h"
-#include "platform/forms/Screen.h"
 
 namespace vt::consoles {
 
-using vt::forms::twips;
+using vt::forms::buildLayout;
+using vt::forms::Kind;
+using vt::forms::ListSource;
 
 namespace {
-
-enum class Tipo { Marco, Opcion, Fecha, Combo, Boton };
-enum class En { Ambas, SuperUsuario, JefeArea };
-
-// The tab's layout, in twips, one row per control: a control inside a frame
-// is placed relative to it; a date picker's caption is its label, put to its
-// left. Rows are created, and ordered for Tab, in this order.
-struct Fila {
-    const char* nombre;
-    Tipo tipo;
-    const char* caption;
-    const char* marco;
-    int left, top, width, height;
-    En en = En::Ambas;
-};
-
-const Fila kFilas[] = {
-    {"fraAgrupar", Tipo::Marco, "Como agrupar los datos dentro de la gráfica", nullptr, 240, 240,
-     4080, 1680},
-    {"optAgrupar0", Tipo::Opcion, "Actividad", "fraAgrupar", 240, 360, 3600, 255},
-    {"optAgrupar1", Tipo::Opcion, "Área", "fraAgrupar", 240, 660, 3600, 255},
-    {"optAgrupar2", Tipo::Opcion, "Destino", "fraAgrupar", 240, 960, 3600, 255},
-    {"optAgrupar3", Tipo::Opcion, "Tipos de hora", "fraAgrupar", 240, 1260, 3600, 255,
-     En::SuperUsuario},
-    {"optAgrupar3", Tipo::Opcion, "Tipo de hora", "fraAgrupar", 240, 1260, 3600, 255, En::JefeArea},
-    {"Frame1", Tipo::Marco, "Opciones:", nullptr, 4560, 240, 4560, 3420, En::SuperUsuario},
-    {"Frame1", Tipo::Marco, "Opciones:", nullptr, 4560, 240, 4560, 2640, En::JefeArea},
-    {"optEstadisticas0", Tipo::Opcion, "Solo actividades docentes", "Frame1", 240, 360, 4080, 255},
-    {"optEstadisticas1", Tipo::Opcion, "Solo actividades NO docentes", "Frame1", 240, 660, 4080,
-     255},
-    {"optEstadisticas2", Tipo::Opcion, "Seleccionar un período", "Frame1", 240, 960, 4080, 255},
-    {"dtpEstadisticasDesde", Tipo::Fecha, "Desde:", "Frame1", 900, 1260, 1320, 315},
-    {"dtpEstadisticasHasta", Tipo::Fecha, "Hasta:", "Frame1", 3060, 1260, 1320, 315},
-    {"optEstadisticas3", Tipo::Opcion, "Solo horas realizadas en el área:", "Frame1", 240, 1740,
-     4080, 255, En::SuperUsuario},
-    {"optEstadisticas3", Tipo::Opcion, "Solo horas del funcionario:", "Frame1", 240, 1740, 4080,
-     255, En::JefeArea},
-    {"dtcEstadisticasAreas", Tipo::Combo, "", "Frame1", 480, 2040, 3840, 315, En::SuperUsuario},
-    {"dtcEstadisticasFuncionarios", Tipo::Combo, "", "Frame1", 480, 2040, 3840, 315, En::JefeArea},
-    {"optEstadisticas4", Tipo::Opcion, "Solo horas del funcionario:", "Frame1", 240, 2520, 4080,
-     255, En::SuperUsuario},
-    {"dtcEstadisticasFuncionarios", Tipo::Combo, "", "Frame1", 480, 2820, 3840, 315,
-     En::SuperUsuario},
-    {"cmdGraficar", Tipo::Boton, "Crear la gráfica", nullptr, 240, 2160, 2160, 420},
-};
 
 // The value that the date pickers hold until the user picks another.
 const QDate kFechaDiseno(2001, 11, 8);
@@ -76,10 +31,6 @@ const QPair<const char*, const QString*> kMenu[] = {
     {"destinos", &vt::data::kCampoDestino},
     {"tipos", &vt::data::kCampoTipoHora},
 };
-
-void ubicar(QWidget* widget, const Fila& f) {
-    widget->setGeometry(twips(f.left), twips(f.top), twips(f.width), twips(f.height));
-}
 
 }  // namespace
 
@@ -97,83 +48,66 @@ Estadisticas::Estadisticas(Consola consola, ConsoleBase& console, vt::forms::Dat
     tabLayout->setContentsMargins(0, 0, 0, 0);
     tabLayout->addWidget(this);
 
-    const En esta = esSuperUsuario() ? En::SuperUsuario : En::JefeArea;
-    QHash<QString, QWidget*> creados;
-    QWidget* anterior = nullptr;
-    for (const Fila& f : kFilas) {
-        if (f.en != En::Ambas && f.en != esta) continue;
-        QWidget* padre = f.marco ? creados.value(QLatin1String(f.marco)) : this;
-        const QString caption = QString::fromUtf8(f.caption);
-        QWidget* control = nullptr;
-        switch (f.tipo) {
-            case Tipo::Marco:
-                control = new QGroupBox(caption, padre);
-                break;
-            case Tipo::Opcion:
-                control = new QRadioButton(caption, padre);
-                control->setAccessibleName(caption);
-                break;
-            case Tipo::Boton:
-                control = new QPushButton(caption, padre);
-                control->setAccessibleName(caption);
-                break;
-            case Tipo::Fecha: {
-                auto* picker = new QDateEdit(kFechaDiseno, padre);
-                picker->setDisplayFormat(vt::data::DisplayFormat::Date);
-                picker->setCalendarPopup(true);
-                auto* label = new QLabel(caption, padre);
-                label->setBuddy(picker);
-                label->setGeometry(twips(f.left - 660), twips(f.top + 30), twips(600), twips(255));
-                control = picker;
-                break;
-            }
-            case Tipo::Combo:
-                control = new vt::forms::DataCombo(padre);
-                break;
-        }
-        control->setObjectName(QLatin1String(f.nombre));
-        ubicar(control, f);
-        creados.insert(QLatin1String(f.nombre), control);
-        if (f.tipo != Tipo::Marco) {
-            if (anterior) setTabOrder(anterior, control);
-            anterior = control;
-        }
+    // The two consoles differ in two captions, and the super user has an
+    // area option before the staff member's one.
+    const bool super = esSuperUsuario();
+    const ListSource staff{console.adcFuncionarios, "FunApellidos", "FunCedula"};
+    // clang-format off
+    buildLayout(this, {
+        {.kind = Kind::Frame, .name = "fraAgrupar",
+         .text = "Como agrupar los datos dentro de la gráfica", .rect = {240, 240, 4080, 1680},
+         .into = fraAgrupar},
+        {.kind = Kind::OptionButton, .name = "optAgrupar0", .text = "Actividad",
+         .rect = {240, 360, 3600, 255}, .into = optAgrupar[0], .tab = 1, .in = "fraAgrupar"},
+        {.kind = Kind::OptionButton, .name = "optAgrupar1", .text = "Área",
+         .rect = {240, 660, 3600, 255}, .into = optAgrupar[1], .tab = 2, .in = "fraAgrupar"},
+        {.kind = Kind::OptionButton, .name = "optAgrupar2", .text = "Destino",
+         .rect = {240, 960, 3600, 255}, .into = optAgrupar[2], .tab = 3, .in = "fraAgrupar"},
+        {.kind = Kind::OptionButton, .name = "optAgrupar3",
+         .text = super ? "Tipos de hora" : "Tipo de hora",
+         .rect = {240, 1260, 3600, 255}, .into = optAgrupar[3], .tab = 4, .in = "fraAgrupar"},
+        {.kind = Kind::Frame, .name = "Frame1", .text = "Opciones:",
+         .rect = {4560, 240, 4560, super ? 3420 : 2640}, .into = Frame1},
+        {.kind = Kind::OptionButton, .name = "optEstadisticas0", .text = "Solo actividades docentes",
+         .rect = {240, 360, 4080, 255}, .into = optEstadisticas[0], .tab = 5, .in = "Frame1"},
+        {.kind = Kind::OptionButton, .name = "optEstadisticas1",
+         .text = "Solo actividades NO docentes",
+         .rect = {240, 660, 4080, 255}, .into = optEstadisticas[1], .tab = 6, .in = "Frame1"},
+        {.kind = Kind::OptionButton, .name = "optEstadisticas2", .text = "Seleccionar un período",
+         .rect = {240, 960, 4080, 255}, .into = optEstadisticas[2], .tab = 7, .in = "Frame1"},
+        {.kind = Kind::DatePicker, .name = "dtpEstadisticasDesde", .rect = {900, 1260, 1320, 315},
+         .into = dtpEstadisticasDesde, .format = vt::data::DisplayFormat::Date,
+         .label = {"Desde:", {240, 1290, 600, 255}}, .tab = 8, .enabled = false, .in = "Frame1"},
+        {.kind = Kind::DatePicker, .name = "dtpEstadisticasHasta", .rect = {3060, 1260, 1320, 315},
+         .into = dtpEstadisticasHasta, .format = vt::data::DisplayFormat::Date,
+         .label = {"Hasta:", {2400, 1290, 600, 255}}, .tab = 9, .enabled = false, .in = "Frame1"},
+        {.kind = Kind::OptionButton, .name = "optEstadisticas3",
+         .text = super ? "Solo horas realizadas en el área:" : "Solo horas del funcionario:",
+         .rect = {240, 1740, 4080, 255}, .into = optEstadisticas[3], .tab = 10, .in = "Frame1"},
+        {.kind = Kind::DataCombo, .name = "dtcEstadisticasFuncionarios",
+         .rect = {480, super ? 2820 : 2040, 3840, 315}, .into = dtcEstadisticasFuncionarios,
+         .list = staff, .tab = 11, .enabled = false, .in = "Frame1"},
+        {.kind = Kind::Button, .name = "cmdGraficar", .text = "Crear la gráfica",
+         .rect = {240, 2160, 2160, 420}, .into = cmdGraficar, .tab = 12},
+    });
+    if (super) {
+        buildLayout(Frame1, {
+            {.kind = Kind::DataCombo, .name = "dtcEstadisticasAreas",
+             .rect = {480, 2040, 3840, 315}, .into = dtcEstadisticasAreas,
+             .list = {adcAreas, "AreDescripcion", "AreId"}, .enabled = false},
+            {.kind = Kind::OptionButton, .name = "optEstadisticas4",
+             .text = "Solo horas del funcionario:", .rect = {240, 2520, 4080, 255},
+             .into = optEstadisticas[4]},
+        });
+        setTabOrder(optEstadisticas[3], dtcEstadisticasAreas);
+        setTabOrder(dtcEstadisticasAreas, optEstadisticas[4]);
+        setTabOrder(optEstadisticas[4], dtcEstadisticasFuncionarios);
     }
-
-    fraAgrupar = static_cast<QGroupBox*>(creados.value(QStringLiteral("fraAgrupar")));
-    Frame1 = static_cast<QGroupBox*>(creados.value(QStringLiteral("Frame1")));
-    for (int i = 0; i < 4; ++i)
-        optAgrupar[i] =
-            static_cast<QRadioButton*>(creados.value(QStringLiteral("optAgrupar%1").arg(i)));
-    for (int i = 0; i < 5; ++i)
-        optEstadisticas[i] =
-            static_cast<QRadioButton*>(creados.value(QStringLiteral("optEstadisticas%1").arg(i)));
-    dtpEstadisticasDesde =
-        static_cast<QDateEdit*>(creados.value(QStringLiteral("dtpEstadisticasDesde")));
-    dtpEstadisticasHasta =
-        static_cast<QDateEdit*>(creados.value(QStringLiteral("dtpEstadisticasHasta")));
-    dtcEstadisticasAreas =
-        static_cast<vt::forms::DataCombo*>(creados.value(QStringLiteral("dtcEstadisticasAreas")));
-    dtcEstadisticasFuncionarios = static_cast<vt::forms::DataCombo*>(
-        creados.value(QStringLiteral("dtcEstadisticasFuncionarios")));
-    cmdGraficar = static_cast<QPushButton*>(creados.value(QStringLiteral("cmdGraficar")));
-
+    // clang-format on
+    dtpEstadisticasDesde->setDate(kFechaDiseno);
+    dtpEstadisticasHasta->setDate(kFechaDiseno);
     optAgrupar[0]->setChecked(true);
     optEstadisticas[0]->setChecked(true);
-    // As the first option leaves them.
-    dtpEstadisticasDesde->setEnabled(false);
-    dtpEstadisticasHasta->setEnabled(false);
-
-    dtcEstadisticasFuncionarios->setRowSource(console.adcFuncionarios);
-    dtcEstadisticasFuncionarios->setListField(QStringLiteral("FunApellidos"));
-    dtcEstadisticasFuncionarios->setBoundColumn(QStringLiteral("FunCedula"));
-    dtcEstadisticasFuncionarios->setEnabled(false);
-    if (dtcEstadisticasAreas) {
-        dtcEstadisticasAreas->setRowSource(adcAreas);
-        dtcEstadisticasAreas->setListField(QStringLiteral("AreDescripcion"));
-        dtcEstadisticasAreas->setBoundColumn(QStringLiteral("AreId"));
-        dtcEstadisticasAreas->setEnabled(false);
-    }
 
     for (int i = 0; i < 5; ++i)
         if (optEstadisticas[i])

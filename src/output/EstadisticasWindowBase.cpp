@@ -3,12 +3,14 @@
 #include <QShortcut>
 #include <algorithm>
 #include <exception>
+#include <string_view>
 
 #include "platform/chart/Chart.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
@@ -34,46 +36,46 @@ constexpr int kGraficoMargen = 420;
 constexpr int kMargenInferior = 180;
 
 // The controls along the bottom edge, in the order in which a resize moves
-// them: each keeps its size, its bottom 180 twips above the window's bottom
-// edge and its left edge `derecha` + its width from the right edge.
-struct Control {
+// them, with their designed sizes: each keeps its size, its bottom 180 twips
+// above the window's bottom edge and its right edge `derecha` twips from the
+// window's right edge.
+struct Abajo {
     const char* name;
-    bool esBoton;
-    const char* caption;
     int ancho;
     int alto;
     int derecha;
-    const char* toolTip;
 };
 
-const Control kControles[] = {
-    {"cmdClose", true, "Cerrar", 720, 300, 180, nullptr},
-    {"cmdCopiar", true, "Copiar", 720, 300, 1080,
-     "Copiar la gráfica para pegarla en Excel, Word, etc."},
-    {"optTipo0", false, "Barras 3D", 1000, 255, 5520, nullptr},
-    {"optTipo1", false, "Barras 2D", 1000, 255, 4320, nullptr},
-    {"optTipo2", false, "Circulos", 1000, 255, 3120, nullptr},
-    {"optTipo3", false, "Área 3D", 885, 255, 1920, nullptr},
+constexpr Abajo kAbajo[] = {
+    {"cmdClose", 720, 300, 180},   {"cmdCopiar", 720, 300, 1080}, {"optTipo0", 1000, 255, 5520},
+    {"optTipo1", 1000, 255, 4320}, {"optTipo2", 1000, 255, 3120}, {"optTipo3", 885, 255, 1920},
 };
-
-constexpr int kNumeroControles = int(std::size(kControles));
+constexpr int kNumeroAbajo = int(std::size(kAbajo));
 // optTipo (3), whose top gives the chart's bottom.
 constexpr int kUltimaOpcion = 5;
+
+constexpr int arribaDe(const Abajo& c, int alto) {
+    return alto - (c.alto + kMargenInferior);
+}
+
+constexpr int izquierdaDe(const Abajo& c, int anchoControl, int ancho) {
+    return ancho - (anchoControl + c.derecha);
+}
+
+// A bottom-line control's place in the designed window.
+constexpr vt::forms::Twips enLinea(std::string_view name) {
+    for (const Abajo& c : kAbajo)
+        if (name == c.name)
+            return {izquierdaDe(c, c.ancho, kAncho), arribaDe(c, kAlto), c.ancho, c.alto};
+    return {};
+}
 
 // Chart type of each option of optTipo.
 constexpr int kTipos[] = {vt::chart::ChartType::Bar3d, vt::chart::ChartType::Bar2d,
                           vt::chart::ChartType::Pie2d, vt::chart::ChartType::Area3d};
 
-int arribaDe(const Control& c, int alto) {
-    return alto - (c.alto + kMargenInferior);
-}
-
-int izquierdaDe(const Control& c, int anchoControl, int ancho) {
-    return ancho - (anchoControl + c.derecha);
-}
-
 void ubicar(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    vt::forms::placeTwips(widget, {left, top, width, height});
 }
 
 // Runs one step; a failure is reported to `informar` with its description.
@@ -105,49 +107,30 @@ EstadisticasWindowBase::EstadisticasWindowBase(const QString& objectName, LeerEn
     setFont(fuente);
     setStyleSheet(QStringLiteral("QRadioButton { spacing: 3px; }"));
 
+    using vt::forms::Kind;
+    // clang-format off
+    vt::forms::buildLayout(this, {
+        {.kind = Kind::OptionButton, .name = "optTipo0", .text = "Barras 3D",
+         .rect = enLinea("optTipo0"), .into = optTipo[0], .tab = 1},
+        {.kind = Kind::OptionButton, .name = "optTipo1", .text = "Barras 2D",
+         .rect = enLinea("optTipo1"), .into = optTipo[1], .tab = 2},
+        {.kind = Kind::OptionButton, .name = "optTipo2", .text = "Circulos",
+         .rect = enLinea("optTipo2"), .into = optTipo[2], .tab = 3},
+        {.kind = Kind::OptionButton, .name = "optTipo3", .text = "Área 3D",
+         .rect = enLinea("optTipo3"), .into = optTipo[3], .tab = 4},
+        {.kind = Kind::Button, .name = "cmdCopiar", .text = "Copiar",
+         .rect = enLinea("cmdCopiar"), .into = cmdCopiar, .tab = 5},
+        {.kind = Kind::Button, .name = "cmdClose", .text = "Cerrar",
+         .rect = enLinea("cmdClose"), .into = cmdClose, .tab = 6},
+    });
+    // clang-format on
     chtReport = new vt::chart::Chart(this);
     chtReport->setObjectName(QStringLiteral("chtReport"));
-
-    for (int i = 0; i < kNumeroControles; ++i) {
-        const Control& c = kControles[i];
-        QAbstractButton* control;
-        if (c.esBoton)
-            control = new QPushButton(QString::fromUtf8(c.caption), this);
-        else
-            control = new QRadioButton(QString::fromUtf8(c.caption), this);
-        control->setObjectName(QLatin1String(c.name));
-        control->setAccessibleName(control->text());
-        if (c.toolTip) control->setToolTip(QString::fromUtf8(c.toolTip));
-        controles_[i] = control;
-    }
-    cmdClose = static_cast<QPushButton*>(controles_[0]);
-    cmdCopiar = static_cast<QPushButton*>(controles_[1]);
-    for (int i = 0; i < 4; ++i) optTipo[i] = static_cast<QRadioButton*>(controles_[2 + i]);
-    optTipo[1]->setChecked(true);
-    for (int i = 0; i < kNumeroControles; ++i) {
-        const Control& c = kControles[i];
-        anchos_[i] = c.ancho;
-        // An option whose caption does not fit in its designed width grows to
-        // the left, up to the control before it on the line (the first one up
-        // to the window's designed left edge): its right edge, which the
-        // layout keeps, stays where it was designed.
-        if (!c.esBoton) {
-            const int previo =
-                i > 2 ? kControles[i - 1].derecha - c.derecha : kAncho - c.derecha;
-            anchos_[i] = std::clamp(controles_[i]->sizeHint().width() * 15, c.ancho, previo);
-        }
-        ubicar(controles_[i], izquierdaDe(c, anchos_[i], kAncho), arribaDe(c, kAlto), anchos_[i],
-               c.alto);
-    }
     ubicar(chtReport, kGraficoIzquierda, kGraficoArriba, kAncho - kGraficoMargen,
-           arribaDe(kControles[kUltimaOpcion], kAlto) - kGraficoMargen);
-
-    // Left to right along the bottom line.
-    setTabOrder(optTipo[0], optTipo[1]);
-    setTabOrder(optTipo[1], optTipo[2]);
-    setTabOrder(optTipo[2], optTipo[3]);
-    setTabOrder(optTipo[3], cmdCopiar);
-    setTabOrder(cmdCopiar, cmdClose);
+           arribaDe(kAbajo[kUltimaOpcion], kAlto) - kGraficoMargen);
+    cmdCopiar->setToolTip(QStringLiteral("Copiar la gráfica para pegarla en Excel, Word, etc."));
+    optTipo[1]->setChecked(true);
+    ajustarOpciones();
 
     for (int i = 0; i < 4; ++i)
         vt::forms::connectGuarded(optTipo[i], &QRadioButton::clicked, this,
@@ -163,6 +146,23 @@ EstadisticasWindowBase::EstadisticasWindowBase(const QString& objectName, LeerEn
 }
 
 EstadisticasWindowBase::~EstadisticasWindowBase() = default;
+
+void EstadisticasWindowBase::ajustarOpciones() {
+    for (int i = 0; i < kNumeroAbajo; ++i) {
+        const Abajo& c = kAbajo[i];
+        abajo_[i] = findChild<QAbstractButton*>(QLatin1String(c.name));
+        anchos_[i] = c.ancho;
+        // An option whose caption does not fit in its designed width grows to
+        // the left, up to the control before it on the line (the first one up
+        // to the window's designed left edge): its right edge, which the
+        // layout keeps, stays where it was designed.
+        if (!qobject_cast<QRadioButton*>(abajo_[i])) continue;
+        const int hueco = i > 2 ? kAbajo[i - 1].derecha - c.derecha : kAncho - c.derecha;
+        anchos_[i] = std::clamp(abajo_[i]->sizeHint().width() * 15, c.ancho, hueco);
+        ubicar(abajo_[i], izquierdaDe(c, anchos_[i], kAncho), arribaDe(c, kAlto), anchos_[i],
+               c.alto);
+    }
+}
 
 void EstadisticasWindowBase::Form_Load() {
     informando(
@@ -284,12 +284,11 @@ void EstadisticasWindowBase::MostrarError(const QString& descripcion) {
 void EstadisticasWindowBase::Form_Resize() {
     const int ancho = width() * 15;
     const int alto = height() * 15;
-    for (int i = 0; i < kNumeroControles; ++i) {
-        const Control& c = kControles[i];
-        controles_[i]->move(twips(izquierdaDe(c, anchos_[i], ancho)), twips(arribaDe(c, alto)));
-    }
+    for (int i = 0; i < kNumeroAbajo; ++i)
+        abajo_[i]->move(twips(izquierdaDe(kAbajo[i], anchos_[i], ancho)),
+                        twips(arribaDe(kAbajo[i], alto)));
     const int anchoGrafico = ancho - kGraficoMargen;
-    const int altoGrafico = arribaDe(kControles[kUltimaOpcion], alto) - kGraficoMargen;
+    const int altoGrafico = arribaDe(kAbajo[kUltimaOpcion], alto) - kGraficoMargen;
     // A negative size cannot be given: the chart keeps its last size and place.
     if (anchoGrafico >= 0 && altoGrafico >= 0)
         ubicar(chtReport, kGraficoIzquierda, kGraficoArriba, anchoGrafico, altoGrafico);

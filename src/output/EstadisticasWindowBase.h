@@ -48,6 +48,9 @@ class EstadisticasWindowBase : public vt::forms::Form {
     // column number, as the chart's keyed collections hold them.
     using Coleccion = QHash<QString, int>;
 
+    // Widens the options whose captions do not fit their designed widths.
+    void ajustarOpciones();
+
     void optTipo_Click(int index);
     void cmdCopiar_Click();
     void cmdClose_Click();
@@ -68,9 +71,10 @@ class EstadisticasWindowBase : public vt::forms::Form {
     QRadioButton* optTipo[4] = {};
     QPushButton* cmdCopiar = nullptr;
     QPushButton* cmdClose = nullptr;
-    // The controls of the bottom line, in the order in which a resize moves them.
-    QAbstractButton* controles_[6] = {};
-    int anchos_[6] = {};  // their widths, in twips
+    // The controls of the bottom line, in the order in which a resize moves
+    // them, and their widths in twips.
+    QAbstractButton* abajo_[6] = {};
+    int anchos_[6] = {};
 };
 
 }  // namespace vt::output

@@ -1,32 +1,18 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
-#include <QVariant>
+#include <QWidget>
 
 #include "consoles/ConsoleFixture.h"
 
 namespace vt::test::charts {
 
-// Staff of the fixture: Ana works in area "A1", Bruno in "A1" and "A2",
-// Carla in "A2" (a second contract in "A1" puts her on the area heads' staff
-// list).
+// Staff of the fixture: Ana ("Perez") works in area "A1", Bruno ("Gomez") in
+// "A1" and "A2", Carla ("Ruiz") in "A2" and "A3"; Ana and Bruno are on the
+// staff list of area "A1".
 using vt::test::consoles::kAna;
 using vt::test::consoles::kBruno;
 using vt::test::consoles::kCarla;
-
-// One archived block of hours.
-struct Archivado {
-    qlonglong horId;
-    QString cedula = kAna;
-    QString areId = QStringLiteral("A1");
-    QVariant actId = QStringLiteral("AC1");
-    QString desId = QStringLiteral("D1");
-    QString tipId = QStringLiteral("T1");
-    QDate fecha = QDate(2001, 3, 5);
-    QVariant horas = 1.0;
-};
-void insertArchivado(const Archivado& block);
 
 // Code tables: areas "A1" "Docencia", "A2" "Extension" and "A3" "DOCENCIA"
 // (the first one's text in capitals); activities "AC1" "Clases" and "AC3"
@@ -45,5 +31,13 @@ void insertArchivado(const Archivado& block);
 //  10 Ana   A1 no activity    D1 T1 11-10-2001 7 (in no chart)
 // and open blocks of Ana and Carla, which no chart shows.
 void loadChartFixture();
+
+// An archived block, as a closing leaves it.
+void archiveBlock(qlonglong horId, const QString& cedula, const QString& areId,
+                  const QString& actId, const QString& desId, const QString& tipId,
+                  const QDate& fecha, double horas);
+
+// Chooses an option as the user does, with a click on its round box.
+void pick(QWidget* option);
 
 }  // namespace vt::test::charts

@@ -51,9 +51,7 @@ class TestChartQuery : public QObject {
                  "Docencia||Alumnos|Comunes|2", "Docencia|Administracion|Alumnos|Comunes|null"}));
 
         // A second block of a combination adds to its row.
-        charts::insertArchivado({11, charts::kAna, QStringLiteral("A1"), QStringLiteral("AC1"),
-                                 QStringLiteral("D2"), QStringLiteral("T1"), QDate(2002, 1, 1),
-                                 0.25});
+        charts::archiveBlock(11, charts::kAna, "A1", "AC1", "D2", "T1", QDate(2002, 1, 1), 0.25);
         QCOMPARE(rowsOf(vt::data::chartQuery()).at(1),
                  QStringLiteral("Docencia|Clases|Biblioteca|Comunes|2.75"));
     }

@@ -18,13 +18,18 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/MessageBox.h"
 #include "support/ChartSupport.h"
+#include "support/Controls.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using vt::consoles::ConsoleBase;
 using vt::forms::DefaultInstance;
 using vt::test::Boxes;
+using vt::test::choose;
+using vt::test::control;
+using vt::test::press;
 using vt::test::TestDatabase;
+using vt::test::charts::pick;
 using Rol = ConsoleBase::Rol;
 namespace consoles = vt::test::consoles;
 namespace charts = vt::test::charts;
@@ -32,28 +37,6 @@ namespace charts = vt::test::charts;
 Q_DECLARE_METATYPE(ConsoleBase::Rol)
 
 namespace {
-
-template <typename T = QWidget>
-T* control(QWidget* window, const QString& name) {
-    T* found = window->findChild<T*>(name);
-    if (!found) qFatal("control %s not found", qPrintable(name));
-    return found;
-}
-
-void press(QWidget* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// An option is chosen by a click on its round box.
-void pick(QWidget* option) {
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
-
-void choose(QComboBox* list, const QString& text) {
-    const int index = list->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    list->setCurrentIndex(index);
-}
 
 // The console of the role, logged in to area "A1", on its tab "Estadísticas".
 ConsoleBase* openTab(Rol rol) {
@@ -254,9 +237,9 @@ class TestEstadisticasTab : public QObject {
                 ->setDate(QDate::fromString(choice.section('/', 1, 1), Qt::ISODate));
         } else if (!choice.isEmpty()) {
             const bool area = rol == Rol::SuperUsuario && option == 3;
-            choose(control<QComboBox>(
-                       console, area ? "dtcEstadisticasAreas" : "dtcEstadisticasFuncionarios"),
-                   choice);
+            QVERIFY(choose(control<QComboBox>(console, area ? "dtcEstadisticasAreas"
+                                                            : "dtcEstadisticasFuncionarios"),
+                           choice));
         }
         press(control(console, "cmdGraficar"));
         QVERIFY(chartWindow(rol) && chartWindow(rol)->isVisible());

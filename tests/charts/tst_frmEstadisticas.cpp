@@ -19,6 +19,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
 #include "support/ChartSupport.h"
+#include "support/Controls.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
@@ -30,18 +31,13 @@ using vt::forms::twips;
 using vt::output::frmEstadisticasJefeArea;
 using vt::output::frmEstadisticasSuperUsuario;
 using vt::test::Boxes;
+using vt::test::control;
+using vt::test::press;
 using vt::test::TestDatabase;
 namespace consoles = vt::test::consoles;
 namespace charts = vt::test::charts;
 
 namespace {
-
-template <typename T = QWidget>
-T* control(QWidget* window, const QString& name) {
-    T* found = window->findChild<T*>(name);
-    if (!found) qFatal("control %s not found", qPrintable(name));
-    return found;
-}
 
 // The super user's console hands this chart over and shows its window.
 frmEstadisticasSuperUsuario* chartOf(const QString& campo, const BoundQuery& consulta) {
@@ -60,10 +56,6 @@ Chart* chartIn(QWidget* window) {
 
 QString gridOf(QWidget* window) {
     return vt::test::chart::gridText(chartIn(window)->DataGrid());
-}
-
-void press(QWidget* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 }  // namespace
