@@ -6,7 +6,7 @@ VELTRANO_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-base-dev-tools
     libqt6opengl6-dev qt6-translations-l10n libqt6sql6-odbc unixodbc unixodbc-dev odbcinst
     libsqliteodbc odbc-postgresql libsodium-dev libxlsxwriter-dev fonts-dejavu-core)
 # What the tests need besides.
-VELTRANO_TEST_PACKAGES=(xvfb xauth poppler-utils python3-openpyxl postgresql)
+VELTRANO_TEST_PACKAGES=(xvfb xauth poppler-utils python3-openpyxl postgresql openssl)
 
 VELTRANO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
