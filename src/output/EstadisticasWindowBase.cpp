@@ -80,10 +80,9 @@ void ubicar(QWidget* widget, int left, int top, int width, int height) {
 
 // Runs one step; a failure is reported to `informar` with its description.
 template <typename Step, typename Report>
-bool informando(Step&& step, Report&& informar) {
+void informando(Step&& step, Report&& informar) {
     try {
         step();
-        return true;
     } catch (const vt::db::RuntimeError& error) {
         informar(error.description());
     } catch (const vt::chart::ChartError& error) {
@@ -91,7 +90,6 @@ bool informando(Step&& step, Report&& informar) {
     } catch (const std::exception& error) {
         informar(QString::fromUtf8(error.what()));
     }
-    return false;
 }
 
 }  // namespace
@@ -189,7 +187,7 @@ void EstadisticasWindowBase::Form_Load() {
 
 void EstadisticasWindowBase::CargarGrafico(vt::db::Recordset& recordset, const QString& campoFila,
                                            const QString& campoValor, const QString& campoSerie) {
-    const bool ok = informando(
+    informando(
         [&] {
             Coleccion filas;
             Coleccion columnas;
@@ -255,7 +253,6 @@ void EstadisticasWindowBase::CargarGrafico(vt::db::Recordset& recordset, const Q
             chtReport->setRepaint(true);
             MostrarError(descripcion);
         });
-    (void)ok;
 }
 
 bool EstadisticasWindowBase::ExisteClave(const Coleccion& coleccion, const QString& clave) {
