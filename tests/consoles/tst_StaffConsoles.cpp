@@ -8,6 +8,7 @@
 
 #include "ConsoleFixture.h"
 #include "data/HoursQuery.h"
+#include "output/frmEstadisticasSuperUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "session/Session.h"
@@ -374,8 +375,10 @@ class TestStaffConsoles : public QObject {
         QCOMPARE(console->dtgMesActual->rowCount(), 5);
         QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
         // A chart entry brings its statistics window to the front.
-        if (boton != QLatin1String("estadisticas"))
-            QCOMPARE(QApplication::activeWindow(), console);
+        QWidget* front = console;
+        if (boton == QLatin1String("estadisticas"))
+            front = vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek();
+        QCOMPARE(QApplication::activeWindow(), front);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };
