@@ -1,11 +1,16 @@
 #include "consoles/frmJefeArea.h"
 
+#include "output/frmEstadisticasJefeArea.h"
+
 namespace vt::consoles {
 
 frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
     setObjectName(QStringLiteral("frmJefeArea"));
     cierreMes = new CierreMesJefeArea(tabCierreMes);
     alojarCierreMes(cierreMes);
+    estadisticas = new Estadisticas(
+        Estadisticas::Consola::JefeArea, *this, nullptr, CampoGrafico, ConsultaGrafico,
+        [] { vt::forms::DefaultInstance<vt::output::frmEstadisticasJefeArea>::get().Show(); });
 }
 
 }  // namespace vt::consoles
