@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "platform/db/Dialect.h"
@@ -56,6 +57,34 @@ size_t aligned(size_t offset) {
     return (offset + alignment - 1) / alignment * alignment;
 }
 
+// How each type that QtSql gives a column is bound: the C type QtSql reads it
+// with, the room a value takes, and the null QtSql hands out for it (an
+// unsigned column's null is typed int, as QtSql types it).
+struct Binding {
+    int type;
+    Kind kind;
+    SQLSMALLINT cType;
+    size_t width;
+    QMetaType null;
+};
+const Binding kBindings[] = {
+    {QMetaType::Int, Kind::Int32, SQL_C_SLONG, sizeof(SQLINTEGER), QMetaType::fromType<int>()},
+    {QMetaType::UInt, Kind::UInt32, SQL_C_ULONG, sizeof(SQLUINTEGER), QMetaType::fromType<int>()},
+    {QMetaType::LongLong, Kind::Int64, SQL_C_SBIGINT, sizeof(SQLBIGINT),
+     QMetaType::fromType<qlonglong>()},
+    {QMetaType::ULongLong, Kind::UInt64, SQL_C_UBIGINT, sizeof(SQLUBIGINT),
+     QMetaType::fromType<qlonglong>()},
+    // Decimals are the driver's double, as QtSql reads them by default.
+    {QMetaType::Double, Kind::Double, SQL_C_DOUBLE, sizeof(SQLDOUBLE),
+     QMetaType::fromType<double>()},
+    {QMetaType::QDate, Kind::Date, SQL_C_DATE, sizeof(DATE_STRUCT), QMetaType::fromType<QDate>()},
+    {QMetaType::QTime, Kind::Time, SQL_C_TIME, sizeof(TIME_STRUCT), QMetaType::fromType<QTime>()},
+    {QMetaType::QDateTime, Kind::Timestamp, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT),
+     QMetaType::fromType<QDateTime>()},
+    // The width of a text depends on its column (see describe).
+    {QMetaType::QString, Kind::Text, SQL_C_CHAR, 0, QMetaType::fromType<QString>()},
+};
+
 // The column as the block path reads it; false for a type it does not know.
 bool describe(const QSqlField& field, bool textIsUtf8, bool lowPrecisionDouble, Column& column) {
     const int type = field.metaType().id();
@@ -67,52 +96,18 @@ bool describe(const QSqlField& field, bool textIsUtf8, bool lowPrecisionDouble, 
                   sizeof(SQLINTEGER), QVariant(QMetaType::fromType<bool>())};
         return true;
     }
-    switch (type) {
-        case QMetaType::Int:
-            column = {Kind::Int32, SQL_C_SLONG, sizeof(SQLINTEGER),
-                      QVariant(QMetaType::fromType<int>())};
-            return true;
-        case QMetaType::UInt:
-            // QtSql types the null of an unsigned column as int.
-            column = {Kind::UInt32, SQL_C_ULONG, sizeof(SQLUINTEGER),
-                      QVariant(QMetaType::fromType<int>())};
-            return true;
-        case QMetaType::LongLong:
-            column = {Kind::Int64, SQL_C_SBIGINT, sizeof(SQLBIGINT),
-                      QVariant(QMetaType::fromType<qlonglong>())};
-            return true;
-        case QMetaType::ULongLong:
-            column = {Kind::UInt64, SQL_C_UBIGINT, sizeof(SQLUBIGINT),
-                      QVariant(QMetaType::fromType<qlonglong>())};
-            return true;
-        case QMetaType::Double:
-            // Decimals are the driver's double, as QtSql reads them by default.
-            if (!lowPrecisionDouble) return false;
-            column = {Kind::Double, SQL_C_DOUBLE, sizeof(SQLDOUBLE),
-                      QVariant(QMetaType::fromType<double>())};
-            return true;
-        case QMetaType::QDate:
-            column = {Kind::Date, SQL_C_DATE, sizeof(DATE_STRUCT),
-                      QVariant(QMetaType::fromType<QDate>())};
-            return true;
-        case QMetaType::QTime:
-            column = {Kind::Time, SQL_C_TIME, sizeof(TIME_STRUCT),
-                      QVariant(QMetaType::fromType<QTime>())};
-            return true;
-        case QMetaType::QDateTime:
-            column = {Kind::Timestamp, SQL_C_TIMESTAMP, sizeof(TIMESTAMP_STRUCT),
-                      QVariant(QMetaType::fromType<QDateTime>())};
-            return true;
-        case QMetaType::QString: {
-            if (!textIsUtf8) return false;
-            const size_t chars = field.length() > 0 ? size_t(field.length()) : kUnknownTextChars;
-            column = {Kind::Text, SQL_C_CHAR, std::min(chars, kMaxTextBytes / 4) * 4 + 1,
-                      QVariant(QMetaType::fromType<QString>())};
-            return true;
-        }
-        default:
-            return false;
+    const auto binding = std::find_if(std::begin(kBindings), std::end(kBindings),
+                                      [type](const Binding& b) { return b.type == type; });
+    if (binding == std::end(kBindings)) return false;
+    if (binding->kind == Kind::Double && !lowPrecisionDouble) return false;
+    if (binding->kind == Kind::Text && !textIsUtf8) return false;
+    size_t width = binding->width;
+    if (binding->kind == Kind::Text) {
+        const size_t chars = field.length() > 0 ? size_t(field.length()) : kUnknownTextChars;
+        width = std::min(chars, kMaxTextBytes / 4) * 4 + 1;
     }
+    column = {binding->kind, binding->cType, width, QVariant(binding->null)};
+    return true;
 }
 
 // Texts repeat down a column (the descriptions of a few codes): each text
@@ -151,13 +146,15 @@ const T& at(const std::byte* block, const Column& column, size_t row) {
     return *reinterpret_cast<const T*>(block + column.values + row * column.width);
 }
 
-// Leaves the statement as QtSql left it (one row at a time, nothing bound),
-// with its cursor closed, however the read ends.
+// Leaves the statement as QtSql left it (one row at a time, nothing bound)
+// however the read ends: untouched when nothing was fetched, so that QtSql
+// can read it instead; with its cursor closed once something was.
 class BoundBlock {
   public:
     explicit BoundBlock(SQLHSTMT statement) : statement_(statement) {}
+    void fetching() { fetched_ = true; }
     ~BoundBlock() {
-        SQLFreeStmt(statement_, SQL_CLOSE);
+        if (fetched_) SQLFreeStmt(statement_, SQL_CLOSE);
         SQLFreeStmt(statement_, SQL_UNBIND);
         SQLSetStmtAttr(statement_, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
         SQLSetStmtAttr(statement_, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
@@ -169,6 +166,7 @@ class BoundBlock {
 
   private:
     SQLHSTMT statement_;
+    bool fetched_ = false;
 };
 
 }  // namespace
@@ -228,6 +226,7 @@ Outcome readRows(Statement& statement, const Dialect& dialect, const RowSink& si
             return Outcome::NotSuitable;
     }
 
+    bound.fetching();
     for (;;) {
         const SQLRETURN fetch = SQLFetch(hstmt);
         if (fetch == SQL_NO_DATA) break;
