@@ -221,9 +221,11 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
     // knows every column; otherwise one value at a time through QtSql, from
     // this statement or, when a block was abandoned half-way, a new run of it.
     const size_t before = rows.size();
-    const BlockFetch::Outcome blocks = BlockFetch::readRows(
-        statement, connection_->dialect(),
-        [&rows](std::vector<QVariant>&& values) { rows.push_back({std::move(values), nullptr}); });
+    const auto keep = [&rows](std::vector<QVariant>&& values) {
+        rows.push_back({std::move(values), nullptr});
+    };
+    const BlockFetch::Outcome blocks =
+        BlockFetch::readRows(statement, connection_->dialect(), keep);
     if (blocks == BlockFetch::Outcome::Read) return;
     std::optional<Statement> again;
     if (blocks == BlockFetch::Outcome::Abandoned) {
