@@ -236,7 +236,7 @@ void print(const Engine& engine, const std::vector<Line>& lines) {
                     l.blocks, l.engine, l.qt / l.engine, l.blocks / l.engine);
 }
 
-// VmRSS or VmHWM of this process, in KiB.
+// A figure of this process's /proc status (VmHWM: its peak memory), in KiB.
 long statusKiB(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
@@ -293,7 +293,9 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (args.size() % 2 != 0 || file.isEmpty() == dsn.isEmpty() || repeat < 5) return usage();
+    if (args.size() % 2 != 0 || file.isEmpty() == dsn.isEmpty() || repeat < 5 ||
+        (!memory.isEmpty() && memory != QLatin1String("qt") && memory != QLatin1String("bloques")))
+        return usage();
     if (!dsn.isEmpty() && dsn != QLatin1String("RRHHODBC")) {
         std::fprintf(stderr, "veltrano-bench-readspeed: la consola usa siempre \"RRHHODBC\".\n");
         return 2;
