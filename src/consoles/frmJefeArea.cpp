@@ -1,6 +1,7 @@
 #include "consoles/frmJefeArea.h"
 
 #include "consoles/ExportarHoras.h"
+#include "output/frmEstadisticasJefeArea.h"
 #include "platform/forms/Guard.h"
 
 namespace vt::consoles {
@@ -11,6 +12,9 @@ frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
     alojarCierreMes(cierreMes);
     vt::forms::connectGuarded(cierreMes->cmdExportar, &QPushButton::clicked, this,
                               [this] { cmdExportar_Click(*adcMesActual, *dtgMesActual); });
+    estadisticas = new Estadisticas(
+        Estadisticas::Consola::JefeArea, *this, nullptr, CampoGrafico, ConsultaGrafico,
+        [] { vt::forms::DefaultInstance<vt::output::frmEstadisticasJefeArea>::get().Show(); });
 }
 
 }  // namespace vt::consoles

@@ -2,6 +2,7 @@
 
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleBase.h"
+#include "consoles/Estadisticas.h"
 
 namespace vt::consoles {
 
@@ -14,6 +15,11 @@ class frmJefeArea : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
+
+    // Tab 6 "Estadísticas" and the chart it hands to frmEstadisticasJefeArea.
+    Estadisticas* estadisticas = nullptr;
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
 };
 
 }  // namespace vt::consoles

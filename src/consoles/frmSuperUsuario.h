@@ -2,6 +2,7 @@
 
 #include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleBase.h"
+#include "consoles/Estadisticas.h"
 
 namespace vt::consoles {
 
@@ -14,6 +15,19 @@ class frmSuperUsuario : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
+
+    // All areas, read when the console loads.
+    vt::forms::DataControl* adcAreas = nullptr;
+
+    // Tab 6 "Estadísticas", with the toolbar menu "estadisticas", and the
+    // chart they hand to frmEstadisticasSuperUsuario.
+    Estadisticas* estadisticas = nullptr;
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
+
+  protected:
+    void Form_Load() override;
+    void otroMenu_Click(const QString& parentKey, const QString& key) override;
 };
 
 }  // namespace vt::consoles

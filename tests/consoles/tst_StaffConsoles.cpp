@@ -8,6 +8,7 @@
 
 #include "ConsoleFixture.h"
 #include "data/HoursQuery.h"
+#include "output/frmEstadisticasSuperUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "session/Session.h"
@@ -373,7 +374,11 @@ class TestStaffConsoles : public QObject {
         console->tbrBarraHerramientas->clickMenuItem(boton, item);
         QCOMPARE(console->dtgMesActual->rowCount(), 5);
         QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
-        QCOMPARE(QApplication::activeWindow(), console);
+        // A chart entry brings its statistics window to the front.
+        QWidget* front = console;
+        if (boton == QLatin1String("estadisticas"))
+            front = vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek();
+        QCOMPARE(QApplication::activeWindow(), front);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };
