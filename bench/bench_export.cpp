@@ -150,17 +150,28 @@ int main(int argc, char** argv) {
 
     QTemporaryDir folder;
     const QString output = folder.filePath(QStringLiteral("resumen.xlsx"));
-    // The export's box gets the output path; its messages are printed.
+    // The export's box gets the output path, the question whether to replace
+    // the last run's file a Yes; other messages are printed.
     vt::forms::MessageSeam::setHandler([&](const vt::forms::BoxRecord& box, QString* input) {
         if (input) {
             *input = output;
-        } else if (box.text != QLatin1String("Se ha exportado a Excel con exito")) {
-            std::fprintf(stderr, "mensaje: %s\n", qPrintable(box.text));
+            return vt::forms::Msg::OK;
         }
+        if ((box.style & 0x7) == vt::forms::Msg::YesNo) return vt::forms::Msg::Yes;
+        if (box.text != QLatin1String("Se ha exportado a Excel con exito"))
+            std::fprintf(stderr, "mensaje: %s\n", qPrintable(box.text));
         return vt::forms::Msg::OK;
     });
     try {
         const QString database = folder.filePath(QStringLiteral("export.db"));
+        auto connection = vt::tools::OdbcSetup::openSqliteFile(database);
+        QElapsedTimer fillTimer;
+        fillTimer.start();
+        fillDatabase(*connection, blocks);
+        std::printf("%d bloques abiertos del área %s (%.0f ms para crearlos)\n", blocks,
+                    qPrintable(kArea), fillTimer.nsecsElapsed() / 1e6);
+
+        // The console reaches the file through "RRHHODBC", as in the program.
         const QString ini = folder.filePath(QStringLiteral("odbc.ini"));
         QFile out(ini);
         if (!out.open(QIODevice::WriteOnly))
@@ -169,13 +180,6 @@ int main(int argc, char** argv) {
             vt::tools::OdbcSetup::sqliteDsnEntry(QStringLiteral("RRHHODBC"), database).toUtf8());
         out.close();
         qputenv("ODBCINI", QFile::encodeName(ini));
-
-        auto connection = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
-        QElapsedTimer fillTimer;
-        fillTimer.start();
-        fillDatabase(*connection, blocks);
-        std::printf("%d bloques abiertos del área %s (%.0f ms para crearlos)\n", blocks,
-                    qPrintable(kArea), fillTimer.nsecsElapsed() / 1e6);
 
         vt::session::UsuarioLogin = QStringLiteral("bench");
         vt::session::CedulaActual = QStringLiteral("1000000");
@@ -216,7 +220,8 @@ int main(int argc, char** argv) {
                        excel.SetCell(rs->Fields(4), QStringLiteral("G") + n);
                    }
                    excel.CrearGrafico(QStringLiteral("A4"), QStringLiteral("D%1").arg(fila - 1));
-                   excel.SaveAsBook(folder.filePath(QStringLiteral("partes.xlsx")));
+                   excel.SaveAsBook(folder.filePath(
+                       QStringLiteral("partes.xlsx")));  // replaced after the first run
                    excel.Quitar();
                }));
 
