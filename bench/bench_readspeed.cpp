@@ -44,7 +44,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -319,10 +319,10 @@ int main(int argc, char** argv) {
         if (top->RecordCount() == 0) fail(QStringLiteral("La base no tiene horas abiertas."));
         const QString cedula = top->Fields(0).toString();
 
-        vt::startup::UsuarioLogin = QStringLiteral("bench");
-        vt::startup::CedulaActual = cedula;
-        vt::startup::AreaActual = QStringLiteral("A001");
-        vt::startup::PerfilActual = 5;
+        vt::session::UsuarioLogin = QStringLiteral("bench");
+        vt::session::CedulaActual = cedula;
+        vt::session::AreaActual = QStringLiteral("A001");
+        vt::session::PerfilActual = 5;
         auto* other = new vt::forms::Form;
         auto& console = vt::forms::DefaultInstance<vt::consoles::frmUsuarioComun>::get();
         console.Show();

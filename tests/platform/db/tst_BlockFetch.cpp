@@ -322,14 +322,16 @@ class tst_BlockFetch : public QObject {
                            QStringLiteral(
                                "INSERT INTO PRUEBA_BINARIOS (Id, Dato) VALUES (1, NULL)")}
             << QVariantList{} << QStringLiteral("SELECT * FROM PRUEBA_BINARIOS");
-        // SQLite keeps whatever it is given, whatever the declared width
-        // (PostgreSQL refuses it).
+        // SQLite keeps whatever it is given, whatever the declared width, in a
+        // table without our length checks (one made by another program);
+        // PostgreSQL refuses it.
         if (!TestDatabase::isPostgres())
             QTest::newRow("text longer than its declared width")
                 << QStringList{QStringLiteral(
-                       "UPDATE AREAS SET AreDescripcion = ? WHERE AreId = 'A2'")}
+                                   "CREATE TABLE PRUEBA_ANCHOS (Id INTEGER, Texto VARCHAR(30))"),
+                               QStringLiteral("INSERT INTO PRUEBA_ANCHOS (Id, Texto) VALUES (1, ?)")}
                 << QVariantList{QStringLiteral("Área de nombre muy largo ").repeated(10)}
-                << QStringLiteral("SELECT * FROM AREAS ORDER BY AreId");
+                << QStringLiteral("SELECT * FROM PRUEBA_ANCHOS");
     }
     void readThroughQtSqlWhereBlocksCannot() {
         QFETCH(QStringList, setUp);
