@@ -1,6 +1,8 @@
 #include "consoles/frmJefeArea.h"
 
+#include "consoles/ExportarHoras.h"
 #include "output/frmEstadisticasJefeArea.h"
+#include "platform/forms/Guard.h"
 
 namespace vt::consoles {
 
@@ -8,6 +10,8 @@ frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
     setObjectName(QStringLiteral("frmJefeArea"));
     cierreMes = new CierreMesJefeArea(tabCierreMes);
     alojarCierreMes(cierreMes);
+    vt::forms::connectGuarded(cierreMes->cmdExportar, &QPushButton::clicked, this,
+                              [this] { cmdExportar_Click(*adcMesActual, *dtgMesActual); });
     estadisticas = new Estadisticas(
         Estadisticas::Consola::JefeArea, *this, nullptr, CampoGrafico, ConsultaGrafico,
         [] { vt::forms::DefaultInstance<vt::output::frmEstadisticasJefeArea>::get().Show(); });
