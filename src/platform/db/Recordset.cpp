@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
@@ -38,9 +39,7 @@ RuntimeError noCurrentRow() {
 }
 
 RuntimeError rowChangedByOtherUser() {
-    return RuntimeError(ErrorNumber::RowChangedByOtherUser,
-                        QStringLiteral("La fila ha sido modificada o eliminada por otro usuario "
-                                       "desde que se leyó."));
+    return rowChangedError();
 }
 
 bool isIdentifierChar(QChar c) {
@@ -229,11 +228,7 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
         }
         rows.push_back(std::move(row));
     }
-    if (query.lastError().type() != QSqlError::NoError) {
-        QString text = query.lastError().databaseText().trimmed();
-        if (text.isEmpty()) text = query.lastError().text().trimmed();
-        throw RuntimeError(ErrorNumber::DatabaseError, text);
-    }
+    if (query.lastError().type() != QSqlError::NoError) throw databaseError(query.lastError());
 }
 
 bool Recordset::fetchAllIfDeferred() const {
@@ -551,7 +546,15 @@ void Recordset::resolveUpdateTarget() {
             QStringLiteral("No se puede escribir en el conjunto de registros: su consulta no "
                            "nombra una tabla."));
     QSqlDatabase db = connection_->database();
-    const QSqlRecord columns = db.record(table);
+    QSqlRecord columns = db.record(table);
+    if (columns.isEmpty()) {
+        // The driver's catalogue call reports no failure: a statement tells
+        // a missing table from a lost session, and opens a new one for it.
+        db = QSqlDatabase();
+        Statement(*connection_, QStringLiteral("SELECT 1"), {}, Statement::Counting::Uncounted);
+        db = connection_->database();
+        columns = db.record(table);
+    }
     if (columns.isEmpty())
         throw RuntimeError(
             ErrorNumber::DatabaseError,
