@@ -315,9 +315,16 @@ void Recordset::setAbsolutePosition(long position) {
 }
 
 void Recordset::moveTo(long index) {
-    if (hasCurrentRow()) emit aboutToLeaveRow();
+    leaveCurrentRow();
     current_ = index;
     emit moveComplete();
+}
+
+void Recordset::leaveCurrentRow() {
+    if (!hasCurrentRow()) return;
+    emit aboutToLeaveRow();
+    if (options_.updateOnLeave && hasCurrentRow() && rows_[size_t(current_)].pending)
+        writeCurrent();
 }
 
 void Recordset::MoveFirst() {
@@ -447,9 +454,7 @@ bool Recordset::isNewRow() const {
 }
 
 void Recordset::AddNew() {
-    if (fetched_ || hasLocalCurrent()) {
-        if (hasCurrentRow()) emit aboutToLeaveRow();
-    }
+    if (fetched_ || hasLocalCurrent()) leaveCurrentRow();
     emit willChangeRecord(ChangeReason::AddNew);
     Row row;
     row.values.reserve(size_t(names_.size()));
@@ -469,6 +474,10 @@ void Recordset::Update() {
     // Bound controls put their pending edits into the row first.
     emit aboutToLeaveRow();
     if (!hasCurrentRow()) throw noCurrentRow();
+    writeCurrent();
+}
+
+void Recordset::writeCurrent() {
     const long index = current_;
     if (!rows_[size_t(index)].pending) return;
     resolveUpdateTarget();
@@ -485,7 +494,12 @@ void Recordset::CancelUpdate() {
     if (!hasCurrentRow()) return;
     const long index = current_;
     Row& row = rows_[size_t(index)];
-    if (!row.pending) return;
+    if (!row.pending) {
+        // Bound controls may hold edits not yet put into the row: they show
+        // the row as read again.
+        emit moveComplete();
+        return;
+    }
     if (row.pending->isNew) {
         rows_.erase(rows_.begin() + index);
         emit rowRemoved(int(index));
@@ -525,10 +539,11 @@ void Recordset::Delete() {
     }
     rows_.erase(rows_.begin() + index);
     if (addNewReturn_ > index) --addNewReturn_;
-    emit rowRemoved(int(index));
-    // The row that followed becomes current (EOF after the last one).
+    // The row that followed becomes current (EOF after the last one). No
+    // MoveComplete: the program did not move, and handlers that act on a move
+    // (the enabling of buttons) must not see the delete as one.
     current_ = std::min(index, long(rows_.size()));
-    emit moveComplete();
+    emit rowRemoved(int(index));
 }
 
 void Recordset::setUpdateTable(const QString& table, const QStringList& keyColumns) {

@@ -73,7 +73,13 @@ enum class ChangeReason { Edit, AddNew, Update, Delete };
 //    ErrorNumber::RowChangedByOtherUser instead of being overwritten;
 //  - moving off an edited or new row keeps its changes pending; they are
 //    written by Update once the row is current again, or dropped by
-//    CancelUpdate or Requery.
+//    CancelUpdate or Requery. With Options::updateOnLeave (every data
+//    control's recordset) the row is written instead before a move or an
+//    AddNew leaves it, and a write that fails keeps it current, still pending;
+//  - Delete removes the row; the row that followed becomes current without
+//    a MoveComplete (nothing was moved);
+//  - CancelUpdate puts back the row as read, and bound controls show it
+//    again (their unwritten edits go too).
 // With deferred fetching (the server-side cursor of windows that only add
 // rows) opening reads the column layout alone; rows are fetched the first time
 // they are needed (a move, RecordCount, a value, the position). AddNew and
@@ -83,6 +89,8 @@ class Recordset : public QObject {
   public:
     struct Options {
         bool deferFetch = false;
+        // Write an edited or new row before a move or an AddNew leaves it.
+        bool updateOnLeave = false;
     };
 
     Recordset(std::shared_ptr<Connection> connection, QString source, QVariantList params = {});
@@ -179,6 +187,10 @@ class Recordset : public QObject {
     void prepareNavigation();
     void resolveUpdateTarget();
     void moveTo(long index);  // -1 BOF, size EOF
+    // Bound controls write into the current row; with updateOnLeave a
+    // pending row is written (throws, staying on it, when that fails).
+    void leaveCurrentRow();
+    void writeCurrent();
     void insertRow(long index);
     void updateRow(long index);
     QVariant bindable(int column, const QVariant& value) const;

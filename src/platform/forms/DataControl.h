@@ -13,8 +13,11 @@ namespace vt::forms {
 // The invisible data control of a window: one query against the data source,
 // its recordset, and the events that bound controls and handlers rely on.
 // Signals stay on the control across refreshes, so bound controls connect
-// once. The connection is opened on the first Refresh (or shared by
-// setConnection for windows that write several rows in one transaction).
+// once. A row with pending edits is written before a move or an AddNew
+// leaves it (a write that fails keeps it current and pending, and raises the
+// error in the handler that moved); Refresh drops pending edits. The connection is opened on the
+// first Refresh (or shared by setConnection for windows that write several rows in one
+// transaction).
 class DataControl : public QObject {
     Q_OBJECT
   public:
@@ -50,9 +53,10 @@ class DataControl : public QObject {
     void setUpdateTable(const QString& table, const QStringList& keyColumns = {});
 
   signals:
-    // The current row changed (refresh, move, add-new, delete). Bound
-    // controls show the new row on currentRowChanged, which comes first;
-    // window handlers connect to MoveComplete.
+    // The current row changed (refresh, move, add-new; a delete gives
+    // currentRowChanged alone). Bound controls show the new row on
+    // currentRowChanged, which comes first; window handlers connect to
+    // MoveComplete.
     void currentRowChanged();
     void MoveComplete();
     void WillChangeRecord(vt::db::ChangeReason reason);

@@ -1,7 +1,9 @@
 #include "platform/forms/DataGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
@@ -12,7 +14,24 @@ namespace vt::forms {
 
 namespace {
 constexpr long kInvalidColumnIndex = 6148;
-}
+
+// The grid's table. Moving the current row with the keyboard (arrows, page
+// keys, Home, End) is choosing that row, as a click is.
+class GridView : public QTableView {
+  public:
+    using QTableView::QTableView;
+    std::function<void()> chosenByKeyboard;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentIndex().isValid() ? currentIndex().row() : -1;
+        QTableView::keyPressEvent(event);
+        const int after = currentIndex().isValid() ? currentIndex().row() : -1;
+        if (after >= 0 && after != before && chosenByKeyboard) chosenByKeyboard();
+    }
+};
+
+}  // namespace
 
 // Reads the recordset in place: nothing is copied, and only the cells the
 // view asks for (the visible ones) are read and formatted.
@@ -79,7 +98,7 @@ class DataGrid::Model : public QAbstractTableModel {
 };
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), caption_(new QLabel(this)), view_(new QTableView(this)) {
+    : QWidget(parent), caption_(new QLabel(this)), view_(new GridView(this)) {
     model_ = new Model(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -110,6 +129,7 @@ DataGrid::DataGrid(QWidget* parent)
                 syncSelection();  // shows where the recordset really is
             });
     connect(view_, &QTableView::clicked, this, [this] { emit Click(); });
+    static_cast<GridView*>(view_)->chosenByKeyboard = [this] { emit Click(); };
 }
 
 void DataGrid::setDataSource(DataControl* source) {
