@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/forms/Format.h"
@@ -193,6 +194,13 @@ void CierreMesSuperUsuario::cmdGuardar_Click() {
 }
 
 void CierreMesSuperUsuario::adcCierres_MoveComplete() {
+    // With no request to decide on (an area without requests) a tick would
+    // belong to nothing.
+    if (!hayFilaActual(*adcCierres)) {
+        chkCierreAutorizado->setEnabled(false);
+        chkCierreNegado->setEnabled(false);
+        return;
+    }
     habilitarSegunMarca(QStringLiteral("CieMesAprobado"), {chkCierreAutorizado, chkCierreNegado});
 }
 
