@@ -9,6 +9,7 @@
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesBase.h"
 #include "data/Values.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
@@ -105,8 +106,9 @@ QVector<GridColumn> columnasHoras(const QString& dateFormat) {
     return {
         {QStringLiteral("HORFECHA"), QStringLiteral("Fecha"), dateFormat},
         {QStringLiteral("HORSEMANA"), QStringLiteral("Semana"), {}},
-        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), {}},
-        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), {}},
+        // Rates and hours as the hours windows show them.
+        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), vt::data::DisplayFormat::Amount},
+        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), vt::data::DisplayFormat::Amount},
         {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo de Horas"), {}},
         {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}},
         {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}},
@@ -523,6 +525,9 @@ void ConsoleBase::eliminarRegistro() {
     try {
         adcMesActual->Refresh();
         adcMesActual->Refresh();
+        // Gone since the grid was read: another user deleted it, or a month
+        // closing archived it.
+        if (!hayFilaActual(*adcMesActual)) throw vt::db::rowChangedError();
         // The teaching details of the block go with it: a row left behind
         // would describe a block that no longer exists. The block first, as
         // the hours windows write them, so that a delete and a save of the
