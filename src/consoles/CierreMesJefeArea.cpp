@@ -98,43 +98,66 @@ CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
     cmdExportar = crearBoton(QStringLiteral("cmdExportar"), QStringLiteral("Exportar"),
                              QStringLiteral("Exportar a Excel"));
 
+    // At the designed size the list keeps most of the height: the request's
+    // fields and the buttons share two rows, the comments stand beside the
+    // flags that the super user set.
     auto* campos = new QGridLayout;
-    campos->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre), 0, 0);
-    campos->addWidget(txtMesCierre, 0, 1);
-    campos->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre), 0, 2);
-    campos->addWidget(txtAnioCierre, 0, 3);
-    campos->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre), 0, 4);
-    campos->addWidget(dtpFechaCierre, 0, 5);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras), 1, 0,
-        1, 2);
-    campos->addWidget(txtUbicacionArchivoHoras, 1, 2, 1, 4);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea), 2, 0, 1,
-        3);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario), 2,
-        3, 1, 3);
-    campos->addWidget(txtComentariosJefeArea, 3, 0, 1, 3);
-    campos->addWidget(txtComentariosSuperUsuario, 3, 3, 1, 3);
+    campos->setSpacing(4);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre));
+    fila->addWidget(txtMesCierre);
+    fila->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre));
+    fila->addWidget(txtAnioCierre);
+    fila->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre));
+    fila->addWidget(dtpFechaCierre);
+    fila->addStretch(1);
+    txtMesCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+    txtAnioCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    campos->addLayout(fila, 0, 0);
+    auto* ubicacion = new QHBoxLayout;
+    ubicacion->addWidget(
+        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras));
+    ubicacion->addWidget(txtUbicacionArchivoHoras, 1);
+    campos->addLayout(ubicacion, 1, 0);
+    campos->addWidget(cmdSolicitarCierre, 0, 1);
+    campos->addWidget(cmdGuardar, 0, 2);
+    campos->addWidget(cmdCerrar, 1, 1);
+    campos->addWidget(cmdExportar, 1, 2);
+    campos->setColumnStretch(0, 1);
 
+    auto* comentarios = new QGridLayout;
+    comentarios->setSpacing(4);
+    // The two captions may take two lines each, so that the flags keep their
+    // whole captions beside them.
+    QLabel* etiquetaJefe =
+        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea);
+    QLabel* etiquetaSuper =
+        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario);
+    etiquetaJefe->setWordWrap(true);
+    etiquetaSuper->setWordWrap(true);
+    comentarios->addWidget(etiquetaJefe, 0, 0);
+    comentarios->addWidget(etiquetaSuper, 0, 1);
+    comentarios->addWidget(txtComentariosJefeArea, 1, 0);
+    comentarios->addWidget(txtComentariosSuperUsuario, 1, 1);
     auto* marcas = new QVBoxLayout;
+    marcas->setSpacing(2);
     marcas->addWidget(chkAprobadoSuperUsuario);
     marcas->addWidget(chkDesaprobadoSuperUsuario);
     marcas->addWidget(chkMesCerrado);
-
-    auto* botones = new QHBoxLayout;
-    botones->addLayout(marcas);
-    botones->addStretch();
-    botones->addWidget(cmdSolicitarCierre);
-    botones->addWidget(cmdGuardar);
-    botones->addWidget(cmdCerrar);
-    botones->addWidget(cmdExportar);
+    comentarios->addLayout(marcas, 1, 2);
+    comentarios->setColumnStretch(0, 1);
+    comentarios->setColumnStretch(1, 1);
+    // Three lines of comment, as high as the three flags beside them.
+    const int alto = 3 * fontMetrics().lineSpacing() + 12;
+    txtComentariosJefeArea->setFixedHeight(alto);
+    txtComentariosSuperUsuario->setFixedHeight(alto);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(dtgCierreMeses, 1);
     layout->addLayout(campos);
-    layout->addLayout(botones);
+    layout->addLayout(comentarios);
 
     connectGuarded(cmdSolicitarCierre, &QPushButton::clicked, this,
                    [this] { cmdSolicitarCierre_Click(); });

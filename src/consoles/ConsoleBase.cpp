@@ -52,7 +52,9 @@ const Boton kBotones[] = {
     {"ordenar_asc", "Ascendente", "Orden ascendente por fecha", QStyle::SP_ArrowUp, true},
     {"ordenar_des", "Descendete", "Orden descendente por fecha", QStyle::SP_ArrowDown, true},
     {"cambio", "Cambio", "", QStyle::SP_BrowserReload, false},
-    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
+    // The style's help-button picture is a red and white ring that reads as
+    // "close"; the question mark says help.
+    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_MessageBoxQuestion, true},
     {"salir", "Salir", "", QStyle::SP_DialogCloseButton, false},
 };
 
@@ -141,12 +143,19 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     tbrBarraHerramientas = new vt::forms::Toolbar(this);
     tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
     tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every button fits at the designed width, none in the overflow menu.
+    tbrBarraHerramientas->setIconSize(QSize(20, 20));
+    tbrBarraHerramientas->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setSpacing(0);
     layout->addWidget(tbrBarraHerramientas);
     buildToolbar();
 
     sstPrincipal = new QTabWidget(this);
     sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
     sstPrincipal->setUsesScrollButtons(false);
+    // All seven tabs in one row within the designed width.
+    sstPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     layout->addWidget(sstPrincipal, 1);
 
     stbPrincipal = new vt::forms::PanelStatusBar(this);

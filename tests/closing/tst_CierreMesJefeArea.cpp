@@ -140,6 +140,8 @@ class tst_CierreMesJefeArea : public QObject {
     void teclado() {
         QFETCH(bool, jefe);
         QFETCH(QStringList, orden);
+        // The super user's flags are there to tick once a request is listed.
+        if (!jefe) insertSolicitud({});
         QWidget* t = jefe ? static_cast<QWidget*>(abrirJefeArea())
                           : static_cast<QWidget*>(abrirSuperUsuario(kArea));
         QVERIFY(t);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 #include "platform/db/RuntimeError.h"
@@ -119,7 +120,11 @@ DataGrid::DataGrid(QWidget* parent)
     // through every cell to get past a grid.
     view_->setTabKeyNavigation(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows as high as their text needs, so that a small grid shows several.
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The last column takes the width left, so that no blank half remains.
+    view_->horizontalHeader()->setStretchLastSection(true);
     caption_->setBuddy(view_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -225,9 +230,17 @@ void DataGrid::resetModel() {
 }
 
 void DataGrid::applyColumnLayout() {
+    QHeaderView* header = view_->horizontalHeader();
     for (int i = 0; i < columns_.size(); ++i) {
         view_->setColumnHidden(i, !columns_[i].visible);
-        if (columns_[i].widthTwips > 0) view_->setColumnWidth(i, twips(columns_[i].widthTwips));
+        int width = columns_[i].widthTwips > 0 ? twips(columns_[i].widthTwips) : 0;
+        // Never narrower than its caption: a cut caption names no column.
+        // The style may draw a caption bold (the current column's): room for that.
+        if (i < header->count())
+            width = std::max(
+                width, header->sectionSizeHint(i) + 2 * header->fontMetrics().averageCharWidth());
+        if (width > view_->columnWidth(i) || columns_[i].widthTwips > 0)
+            view_->setColumnWidth(i, width);
     }
 }
 
