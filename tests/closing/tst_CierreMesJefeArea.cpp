@@ -723,6 +723,36 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(grilla->cellText(1, 1), diaMostrado(QDate(2001, 11, 8)));
     }
 
+    // A value the database refuses reaches the user in Spanish, naming the
+    // field, and the new request stays on screen to be corrected.
+    void guardarMesFueraDeRango() {
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        pulsar(t, "cmdSolicitarCierre");
+        auto* mes = control<QLineEdit>(t, "txtMesCierre");
+        mes->clear();
+        escribir(mes, QStringLiteral("13"));
+        Boxes::answer(OK);
+        pulsar(t, "cmdGuardar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        const QString texto = Boxes::shown()[0].text;
+        QVERIFY2(texto.contains(QStringLiteral("CieMesMesCierre"), Qt::CaseInsensitive),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("fuera de lo permitido")), qPrintable(texto));
+        for (const char* ingles : {"constraint", "CHECK", "[SQLite]", "ERROR"})
+            QVERIFY2(!texto.contains(QLatin1String(ingles)), qPrintable(texto));
+        QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 0L);
+        QCOMPARE(mes->text(), QStringLiteral("13"));
+
+        Boxes::clear();
+        mes->clear();
+        escribir(mes, QStringLiteral("12"));
+        pulsar(t, "cmdGuardar");
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESMESCIERRE FROM CIERREMESES")).toInt(),
+                 12);
+    }
+
     // A request without closing date (written by another program) is refused
     // like one not approved: nothing is written, nothing archived.
     void solicitudSinFechaDeCierre() {
