@@ -90,6 +90,19 @@ QString textoDe(QWidget* tab, const char* name) {
     return QStringLiteral("<no control %1>").arg(QLatin1String(name));
 }
 
+// "Cerrar Mes" confirmed and then refused with a message that says `motivo`:
+// the database is left exactly as it was.
+void cierreRechazado(QWidget* tab, const QString& motivo) {
+    const QStringList antes = estado();
+    Boxes::clear();
+    Boxes::answer(Yes);
+    Boxes::answer(OK);
+    pulsar(tab, "cmdCerrar");
+    QCOMPARE(Boxes::shown().size(), 2);
+    QVERIFY2(Boxes::shown()[1].text.contains(motivo), qPrintable(Boxes::shown()[1].text));
+    QCOMPARE(estado(), antes);
+}
+
 QVariant columnaDe(qlonglong id, const char* column) {
     return TDB::scalar(
         QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(QLatin1String(column)),
@@ -643,15 +656,8 @@ class tst_CierreMesJefeArea : public QObject {
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCOMENTARIOSUPERUSUARIO = ? "
                                  "WHERE CIEMESID = ?"),
                   {QStringLiteral("Aprobado, sin novedades"), id});
-        const QStringList antes = estado();
         escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" y más"));
-        Boxes::answer(Yes);
-        Boxes::answer(OK);
-        pulsar(t, "cmdCerrar");
-        QCOMPARE(Boxes::shown().size(), 2);
-        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("otro usuario")),
-                 qPrintable(Boxes::shown()[1].text));
-        QCOMPARE(estado(), antes);
+        cierreRechazado(t, QStringLiteral("otro usuario"));
         QCOMPARE(textoDe(t, "txtComentariosSuperUsuario"),
                  QStringLiteral("Aprobado, sin novedades"));
         QCOMPARE(textoDe(t, "txtComentariosJefeArea"), QStringLiteral("Pedido de cierre"));
@@ -783,15 +789,7 @@ class tst_CierreMesJefeArea : public QObject {
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESFECHACIERRE = NULL WHERE "
                                  "CIEMESID = ?"),
                   {segunda});
-        const QStringList despues = estado();
-        Boxes::clear();
-        Boxes::answer(Yes);
-        Boxes::answer(OK);
-        pulsar(t, "cmdCerrar");
-        QCOMPARE(Boxes::shown().size(), 2);
-        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("fecha de cierre")),
-                 qPrintable(Boxes::shown()[1].text));
-        QCOMPARE(estado(), despues);
+        cierreRechazado(t, QStringLiteral("fecha de cierre"));
     }
 
     // The server dropped the list's connection (a restart): the closing and

@@ -251,7 +251,7 @@ void Connection::rollback() {
 }
 
 void Connection::markLostIf(const QString& failureText) {
-    if (classify(failureText, {}) == Failure::ConnectionLost) lost_ = true;
+    if (classify(failureText) == Failure::ConnectionLost) lost_ = true;
 }
 
 void Connection::reopen() {

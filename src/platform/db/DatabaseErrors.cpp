@@ -133,7 +133,7 @@ QString describe(Failure failure, const QString& field, const QString& extra, co
 
 }  // namespace
 
-Failure classify(const QString& text, const QString& nativeCode, QString* field) {
+Failure classify(const QString& text, QString* field) {
     QString name;
     Failure failure = Failure::Other;
     if (has(text, "connection is down") || has(text, "connection has been lost") ||
@@ -177,7 +177,6 @@ Failure classify(const QString& text, const QString& nativeCode, QString* field)
         failure = Failure::RefusedKey;
         if (!has(text, "still referenced")) name = firstMatch(text, "Key \\(([^)]+)\\)");
     }
-    (void)nativeCode;
     if (field) *field = name.trimmed();
     return failure;
 }
@@ -185,7 +184,7 @@ Failure classify(const QString& text, const QString& nativeCode, QString* field)
 RuntimeError databaseError(const QString& databaseText, const QString& nativeCode) {
     const QString text = cleaned(databaseText);
     QString field;
-    const Failure failure = classify(text, nativeCode, &field);
+    const Failure failure = classify(text, &field);
     QString extra;
     if (failure == Failure::BadValue) extra = firstMatch(text, "for type ([A-Za-z ]+)").trimmed();
     if (failure == Failure::TooLong) extra = firstMatch(text, "varying\\((\\d+)\\)");

@@ -20,7 +20,7 @@ RuntimeError databaseError(const QString& databaseText, const QString& nativeCod
 RuntimeError rowChangedError();
 
 // Which case a driver's message is, and the field it names (empty when none).
-Failure classify(const QString& databaseText, const QString& nativeCode, QString* field = nullptr);
+Failure classify(const QString& databaseText, QString* field = nullptr);
 
 // Drops the warnings that the ODBC driver of Qt prints for every statement
 // the database refuses: the layer raises each of them as a RuntimeError,

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QSignalSpy>
+#include <QTableView>
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
@@ -56,6 +57,27 @@ void seed() {
 void insertHours(const QVariant& area) {
     exec(QStringLiteral("INSERT INTO HORAS (AreId, HorHoras) VALUES (?, ?)"), {area, 2.0});
 }
+
+// The areas on a grid shown at a usable size, with a box bound to the
+// description: what the user edits and leaves.
+struct AreasOnAGrid {
+    explicit AreasOnAGrid(QObject* owner) : adc(owner) {
+        adc.setRecordSource(kAreas);
+        adc.Refresh();
+        grid.setDataSource(&adc);
+        grid.resize(400, 200);
+        grid.show();
+        txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    }
+    void clickRow(int row) {
+        QTableView* view = grid.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    DataControl adc;
+    DataGrid grid;
+    BoundTextBox txtDescripcion;
+};
 
 long errorNumberOf(const std::function<void()>& step) {
     try {
@@ -648,20 +670,14 @@ void TestDataControls::leavingAnEditedRowWritesIt_data() {
 }
 void TestDataControls::leavingAnEditedRowWritesIt() {
     QFETCH(QString, how);
-    DataControl adc(this);
-    adc.setRecordSource(kAreas);
-    adc.Refresh();
-    DataGrid grid;
-    grid.setDataSource(&adc);
-    grid.resize(400, 200);
-    grid.show();
-    BoundTextBox txtDescripcion;
-    txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
+    BoundTextBox& txtDescripcion = areas.txtDescripcion;
     txtDescripcion.setText(QStringLiteral("Dirección"));
 
     if (how == QLatin1String("grid"))
-        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                          grid.view()->visualRect(grid.view()->model()->index(2, 0)).center());
+        areas.clickRow(2);
     else if (how == QLatin1String("keyboard"))
         QTest::keyClick(grid.view(), Qt::Key_Down);
     else if (how == QLatin1String("move"))
@@ -685,21 +701,15 @@ void TestDataControls::leavingAnEditedRowWritesIt() {
 // A write that the database refuses on leaving the row: the error reaches
 // the handler that moved, and the row stays current with the user's edit.
 void TestDataControls::refusedWriteOnLeavingKeepsTheRow() {
-    DataControl adc(this);
-    adc.setRecordSource(kAreas);
-    adc.Refresh();
-    DataGrid grid;
-    grid.setDataSource(&adc);
-    grid.resize(400, 200);
-    grid.show();
-    BoundTextBox txtDescripcion;
-    txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
+    BoundTextBox& txtDescripcion = areas.txtDescripcion;
     exec(QStringLiteral("UPDATE AREAS SET AreDescripcion = 'de otro' WHERE AreId = 'A1'"));
     txtDescripcion.setText(QStringLiteral("Dirección"));
 
     Boxes::answer(vt::forms::Msg::OK);
-    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                      grid.view()->visualRect(grid.view()->model()->index(2, 0)).center());
+    areas.clickRow(2);
     QCOMPARE(Boxes::shown().size(), 1);
     QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("otro usuario")),
              qPrintable(Boxes::shown()[0].text));
@@ -798,13 +808,9 @@ void TestDataControls::pickingTheShownEntryAgainIsAChange() {
 
 // Moving through a grid with the keyboard chooses the row as a click does.
 void TestDataControls::keyboardChoiceOfAGridRowIsAClick() {
-    DataControl adc(this);
-    adc.setRecordSource(kAreas);
-    adc.Refresh();
-    DataGrid grid;
-    grid.setDataSource(&adc);
-    grid.resize(400, 200);
-    grid.show();
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
     QSignalSpy clicks(&grid, &DataGrid::Click);
     grid.view()->setFocus();
     QTest::keyClick(grid.view(), Qt::Key_Down);
@@ -815,8 +821,7 @@ void TestDataControls::keyboardChoiceOfAGridRowIsAClick() {
     QCOMPARE(adc.Recordset().AbsolutePosition(), 3L);
     QTest::keyClick(grid.view(), Qt::Key_Down);  // already on the last row: no choice
     QCOMPARE(clicks.size(), 2);
-    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
-                      grid.view()->visualRect(grid.view()->model()->index(0, 0)).center());
+    areas.clickRow(0);
     QCOMPARE(clicks.size(), 3);  // a click is one Click
     QCOMPARE(adc.Recordset().AbsolutePosition(), 1L);
 }
