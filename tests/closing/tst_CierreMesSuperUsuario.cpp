@@ -359,6 +359,20 @@ class tst_CierreMesSuperUsuario : public QObject {
         QCOMPARE(t->adcCierres->Recordset().AbsolutePosition(), 1L);
     }
 
+    // The approval of a request whose list is read again for another area
+    // is stored, not dropped.
+    void aprobarYElegirOtraArea() {
+        const qlonglong a = insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        Boxes::answer(Yes);
+        QTest::mouseClick(control<QCheckBox>(t, "chkCierreAutorizado"), Qt::LeftButton);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Extensión"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+    }
+
     // The approval of a request that the super user leaves for another one is
     // stored then: never shown ticked and locked while it is not stored, and
     // never dropped by the save of the other request.

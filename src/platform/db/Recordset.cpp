@@ -320,6 +320,11 @@ void Recordset::moveTo(long index) {
     emit moveComplete();
 }
 
+void Recordset::leaveRow() {
+    if (!fetched_ && !hasLocalCurrent()) return;  // nothing read, nothing edited
+    leaveCurrentRow();
+}
+
 void Recordset::leaveCurrentRow() {
     if (!hasCurrentRow()) return;
     emit aboutToLeaveRow();

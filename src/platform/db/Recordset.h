@@ -118,6 +118,10 @@ class Recordset : public QObject {
     // Move(0) stays on the row; it gives bound controls the chance to write
     // their pending edits into it (aboutToLeaveRow) and then reports MoveComplete.
     void Move(long rows);
+    // The row is about to be left for good (its recordset is replaced): bound
+    // controls write into it and, with updateOnLeave, a pending row is
+    // written. Throws, leaving it pending, when the write fails.
+    void leaveRow();
 
     // Columns.
     int fieldCount() const;

@@ -35,6 +35,8 @@ void DataControl::Refresh() {
     if (recordSource_.trimmed().isEmpty())
         throw db::RuntimeError(db::ErrorNumber::DatabaseError,
                                QStringLiteral("No se ha establecido el origen de los registros."));
+    // The row the user edited is left: written first, as a move writes it.
+    if (recordset_) recordset_->leaveRow();
     db::Recordset::Options options;
     options.deferFetch = cursorLocation == CursorLocation::Server;
     // One rule for every window: a row with pending edits is written before

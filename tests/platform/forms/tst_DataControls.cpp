@@ -667,6 +667,7 @@ void TestDataControls::leavingAnEditedRowWritesIt_data() {
     QTest::newRow("keyboard in the grid") << "keyboard";
     QTest::newRow("move next") << "move";
     QTest::newRow("new row") << "addnew";
+    QTest::newRow("query run again") << "refresh";
 }
 void TestDataControls::leavingAnEditedRowWritesIt() {
     QFETCH(QString, how);
@@ -682,6 +683,8 @@ void TestDataControls::leavingAnEditedRowWritesIt() {
         QTest::keyClick(grid.view(), Qt::Key_Down);
     else if (how == QLatin1String("move"))
         adc.Recordset().MoveNext();
+    else if (how == QLatin1String("refresh"))
+        adc.Refresh();
     else
         adc.Recordset().AddNew();
 
@@ -690,7 +693,7 @@ void TestDataControls::leavingAnEditedRowWritesIt() {
             .toString(),
         QStringLiteral("Dirección"));
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("Dirección"));
-    QVERIFY(adc.Recordset().AbsolutePosition() != 1);
+    if (how != QLatin1String("refresh")) QVERIFY(adc.Recordset().AbsolutePosition() != 1);
     // Back on it, it is an ordinary stored row: nothing pending.
     if (how == QLatin1String("addnew")) adc.Recordset().CancelUpdate();
     adc.Recordset().MoveFirst();
