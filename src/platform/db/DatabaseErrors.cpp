@@ -114,8 +114,8 @@ QString describe(Failure failure, const QString& field, const QString& extra, co
                 .arg(campo);
         case Failure::Locked:
             return QStringLiteral(
-                "Otro usuario está escribiendo en la base de datos en este "
-                "momento. Espere unos segundos y vuelva a intentarlo.");
+                "La base de datos no pudo hacerlo a tiempo: otro usuario está escribiendo en ella "
+                "en este momento. Espere unos segundos y vuelva a intentarlo.");
         case Failure::ConnectionLost:
             return QStringLiteral(
                 "Se perdió la conexión con la base de datos. Compruebe que el "
@@ -145,7 +145,10 @@ Failure classify(const QString& text, QString* field) {
         failure = Failure::ConnectionLost;
     } else if (has(text, "database is locked") || has(text, "database table is locked") ||
                has(text, "could not obtain lock") || has(text, "lock timeout") ||
-               has(text, "deadlock detected")) {
+               has(text, "deadlock detected") || has(text, "statement timeout") ||
+               has(text, "timeout expired")) {
+        // This program's statements are short: one that ran past the command
+        // time-out was waiting for another user's lock.
         failure = Failure::Locked;
     } else if (has(text, "CHECK constraint failed")) {
         failure = Failure::OutOfRange;

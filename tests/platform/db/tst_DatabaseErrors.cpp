@@ -115,8 +115,10 @@ class tst_DatabaseErrors : public QObject {
         Transaction transaction(holder, true);
         if (TestDatabase::isPostgres()) {
             holder->execute(QStringLiteral("LOCK TABLE AREAS IN ACCESS EXCLUSIVE MODE"));
-            waiter = TestDatabase::connect();
-            waiter->execute(QStringLiteral("SET lock_timeout = '200ms'"));
+            // The wait ends at the command time-out, as in the program (30 s).
+            Connection::Options quick;
+            quick.commandTimeoutSeconds = 1;
+            waiter = Connection::open(QStringLiteral("DSN=RRHHODBC"), quick);
         } else {
             waiter = Connection::open(QStringLiteral("DSN=RRHHODBC;Timeout=200"));
         }
@@ -126,8 +128,8 @@ class tst_DatabaseErrors : public QObject {
                 {QStringLiteral("A9"), QStringLiteral("nueva")});
         });
         QCOMPARE(error.number(), ErrorNumber::DatabaseError);
-        QCOMPARE(error.failure(), Failure::Locked);
-        QVERIFY2(error.description().contains(QStringLiteral("Otro usuario está escribiendo")),
+        QVERIFY2(error.failure() == Failure::Locked, qPrintable(error.description()));
+        QVERIFY2(error.description().contains(QStringLiteral("otro usuario está escribiendo")),
                  qPrintable(error.description()));
         QVERIFY2(error.description().contains(QStringLiteral("vuelva a intentarlo")),
                  qPrintable(error.description()));
