@@ -1,6 +1,7 @@
 // The area head's tab "Cierre de mes": the request, its saving, the enabling
 // of "Cerrar Mes" and "Exportar", and the closing, through the real consoles.
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -674,9 +675,14 @@ class tst_CierreMesJefeArea : public QObject {
     // A save that is refused (the request was approved meanwhile) leaves no
     // refused text on screen: the box and the grid show the request as stored.
     void guardarRechazadoMuestraLoGuardado() {
+        Solicitud octubre;
+        octubre.mes = 10;
+        octubre.comentarioJefe = QStringLiteral("Octubre");
+        insertSolicitud(octubre);
         const qlonglong id = insertSolicitud({});
         auto* t = abrirJefeArea();
         QVERIFY(t);
+        elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
                   {true, id});
         escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" cambiado"));
@@ -685,10 +691,12 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].text, kNoModificable);
         QCOMPARE(textoDe(t, "txtComentariosJefeArea"), QStringLiteral("Pedido de cierre"));
+        // The same request is current again, as stored: approved.
         auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
-        QCOMPARE(grilla->cellText(0, kColJefe), QStringLiteral("Pedido de cierre"));
-        // As stored: approved.
-        QCOMPARE(grilla->cellText(0, kColAprobado), QStringLiteral("Si"));
+        QCOMPARE(grilla->view()->currentIndex().row(), 1);
+        QCOMPARE(grilla->cellText(1, kColJefe), QStringLiteral("Pedido de cierre"));
+        QCOMPARE(grilla->cellText(1, kColAprobado), QStringLiteral("Si"));
+        QVERIFY(control<QCheckBox>(t, "chkAprobadoSuperUsuario")->isChecked());
         QCOMPARE(columnaDe(id, "CIEMESCOMENTARIOJEFEAREA").toString(),
                  QStringLiteral("Pedido de cierre"));
     }
