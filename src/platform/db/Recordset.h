@@ -47,8 +47,9 @@ enum class ChangeReason { Edit, AddNew, Update, Delete };
 //    MoveFirst/MoveLast on an empty recordset, Move(0) without a current row;
 //    so do Fields/setField/Update/Delete without a current row;
 //  - every move (Move(0) included) emits aboutToLeaveRow while the old row is
-//    still current, then moveComplete; AddNew, Delete, CancelUpdate and
-//    Requery emit moveComplete as well, since the current row changes;
+//    still current, then moveComplete; AddNew, CancelUpdate and Requery emit
+//    moveComplete as well, since the current row changes (Delete does not,
+//    see below);
 //  - Fields(name) case-insensitive; a bare name finds the first column of
 //    that name (joins of tables sharing a column name); an unknown name
 //    raises 3265 naming the field;
