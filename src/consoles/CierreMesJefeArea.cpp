@@ -9,6 +9,7 @@
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
