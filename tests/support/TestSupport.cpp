@@ -15,6 +15,7 @@
 
 #include "data/Schema.h"
 #include "data/Values.h"
+#include "platform/forms/Fonts.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
@@ -374,6 +375,7 @@ int runTests(int argc, char** argv, QObject* testObject) {
     }
     QApplication app(argc, argv);
     data::installLocale();
+    forms::installFonts();
     try {
         setUp();
     } catch (const db::RuntimeError& error) {
