@@ -15,10 +15,10 @@
 
 #include "data/Schema.h"
 #include "data/Values.h"
-#include "platform/forms/Fonts.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/Fonts.h"
 
 namespace vt::test {
 
