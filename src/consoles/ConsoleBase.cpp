@@ -8,7 +8,11 @@
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesBase.h"
+#include "consoles/Presupuesto.h"
 #include "data/Values.h"
+#include "output/dtrReporteMesActualArea.h"
+#include "output/dtrReporteMesActualGeneral.h"
+#include "output/dtrReporteMesActualUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
@@ -283,7 +287,7 @@ void ConsoleBase::buildStaffTabs() {
     tabCierreMes->setObjectName(QStringLiteral("tabCierreMes"));
     sstPrincipal->addTab(tabCierreMes, QStringLiteral("Cierre de mes"));
 
-    auto* tabPresupuesto = new QWidget;
+    tabPresupuesto = new QWidget;
     tabPresupuesto->setObjectName(QStringLiteral("tabPresupuesto"));
     sstPrincipal->addTab(tabPresupuesto, QStringLiteral("Presupuesto"));
 
@@ -342,6 +346,13 @@ void ConsoleBase::alojarCierreMes(CierreMesBase* cierreMes) {
     cierreMes_ = cierreMes;
 }
 
+void ConsoleBase::alojarPresupuesto(Presupuesto* presupuesto) {
+    auto* layout = new QVBoxLayout(tabPresupuesto);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presupuesto);
+    presupuesto_ = presupuesto;
+}
+
 void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
     control->setRecordSource(query.sql, query.params);
 }
@@ -356,6 +367,7 @@ void ConsoleBase::ponerTitulosGrilla(DataGrid* grid, const QString& caption) {
 
 void ConsoleBase::Form_Load() {
     if (cierreMes_) cierreMes_->Form_Load();
+    if (presupuesto_) presupuesto_->Form_Load();
 }
 
 void ConsoleBase::Form_Activate() {
@@ -472,8 +484,14 @@ void ConsoleBase::tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey,
 }
 
 void ConsoleBase::otroMenu_Click(const QString& parentKey, const QString& key) {
-    (void)parentKey;
-    (void)key;
+    using vt::forms::DefaultInstance;
+    if (parentKey != QLatin1String("imprimir")) return;
+    if (key == QLatin1String("funcionario"))
+        DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
+    else if (key == QLatin1String("area"))
+        DefaultInstance<vt::output::dtrReporteMesActualArea>::get().Show();
+    else if (key == QLatin1String("todo") && rol_ == Rol::SuperUsuario)
+        DefaultInstance<vt::output::dtrReporteMesActualGeneral>::get().Show();
 }
 
 void ConsoleBase::requeryMesActual() {
@@ -492,8 +510,10 @@ void ConsoleBase::tbrBarraHerramientas_ButtonClick(const QString& key) {
     }
     if (cambiaFuncionario() && key == QLatin1String("cambio")) return cambioFuncionario();
     if (key == QLatin1String("salir")) return salir();
-    // The common user's "imprimir" shows the per-person month report once that
-    // report exists; the faces of the drop-down buttons and "ayuda" do nothing.
+    // The common user's "imprimir" is a button; on the other consoles it is
+    // the face of a drop-down, which prints nothing, like "ayuda".
+    if (rol_ == Rol::UsuarioComun && key == QLatin1String("imprimir"))
+        vt::forms::DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
 }
 
 void ConsoleBase::nuevoRegistro() {

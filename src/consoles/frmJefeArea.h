@@ -2,6 +2,7 @@
 
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleBase.h"
+#include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
 
@@ -14,6 +15,8 @@ class frmJefeArea : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
+    // Tab 5 "Presupuesto".
+    Presupuesto* presupuesto = nullptr;
 };
 
 }  // namespace vt::consoles

@@ -58,8 +58,12 @@ QString withComma(QString text) {
     return text;
 }
 
+// At most 15 significant digits, as the original runtime writes a number:
+// a sum of decimals that binary arithmetic left a hair off (0.1 + 0.2) reads
+// as the decimal it stands for.
 QString plainNumber(double v) {
-    return withComma(QString::number(v, 'f', QLocale::FloatingPointShortest));
+    const double rounded = QString::number(v, 'g', 15).toDouble();
+    return withComma(QString::number(rounded, 'f', QLocale::FloatingPointShortest));
 }
 
 QString fixedNumber(double v, int decimals) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/HoursQuery.h"
+#include "platform/report/DataReport.h"
+
+namespace vt::output {
+
+// The one design of the two budget reports: the title on the first page,
+// the column headings on every page, one band per group of the console's
+// budget query, the date at the foot of every page; no totals. They bind to
+// the data member Presupuesto of dteRRHH, which each points at its console's
+// budget query when it starts.
+class ReportePresupuesto : public vt::report::DataReport {
+    Q_OBJECT
+  public:
+    // The two designs differ only in the height of the page header.
+    static vt::report::ReportDesign diseno(int altoEncabezado);
+
+  protected:
+    ReportePresupuesto(const QString& name, int altoEncabezado);
+    std::shared_ptr<const vt::report::ReportData> dataSource() override;
+    void DataReport_Terminate() override;
+    // Points the report's Presupuesto member at the console's query and opens it.
+    void abrirConsulta(const vt::data::BoundQuery& consulta);
+};
+
+}  // namespace vt::output
