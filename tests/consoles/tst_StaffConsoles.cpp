@@ -110,7 +110,9 @@ class TestStaffConsoles : public QObject {
             QStringList presupuesto = {"optConsulta0", "chkActividadesDocentes",
                                        "chkActividadesNoDocentes"};
             if (consola.rol == Rol::SuperUsuario) presupuesto << "chkSeleccionarArea";
-            presupuesto << "cmdComenzar" << "cmdImprimir" << "dtgPresupuesto";
+            presupuesto << "cmdComenzar"
+                        << "cmdImprimir"
+                        << "dtgPresupuesto";
             QTest::newRow(qPrintable(name + ", Presupuesto"))
                 << consola.rol << 5 << consola.toolbar + presupuesto;
         }
