@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "Arguments.h"
 #include "OdbcSetup.h"
 #include "consoles/MonthClosing.h"
 #include "platform/db/Connection.h"
@@ -77,26 +78,14 @@ QByteArray guion(const Cierre& k) {
     return sql.arg(k.corte.toString(Qt::ISODate), k.area).arg(k.synchronous).toUtf8();
 }
 
-int usage() {
-    std::fprintf(stderr, "Uso: veltrano-bench-closing --file BASE.db [--sqlite3 RUTA]\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     QString file, shell = QStringLiteral("/usr/bin/sqlite3");
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--file"))
-            file = args[i + 1];
-        else if (args[i] == QLatin1String("--sqlite3"))
-            shell = args[i + 1];
-        else
-            return usage();
-    }
-    if (args.size() % 2 != 0 || file.isEmpty()) return usage();
+    vt::bench::Arguments args("veltrano-bench-closing", "--file BASE.db [--sqlite3 RUTA]");
+    args.text("--file", file).text("--sqlite3", shell);
+    if (!args.parse(app.arguments()) || file.isEmpty()) return args.usage();
     try {
         if (!QFileInfo::exists(file)) fail(QStringLiteral("No existe el archivo %1.").arg(file));
         QTemporaryDir dir;

@@ -19,13 +19,14 @@
 #include <functional>
 #include <vector>
 
+#include "Arguments.h"
 #include "OdbcSetup.h"
 #include "consoles/frmUsuarioComun.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -51,31 +52,18 @@ std::vector<double> timeIt(int repeat, const std::function<void()>& before,
     return ms;
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "Uso: veltrano-bench-consoles (--file BASE.db | --dsn RRHHODBC) [--repeat N]\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     QString file, dsn;
     int repeat = 5;
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--file"))
-            file = args[i + 1];
-        else if (args[i] == QLatin1String("--dsn"))
-            dsn = args[i + 1];
-        else if (args[i] == QLatin1String("--repeat"))
-            repeat = args[i + 1].toInt();
-        else
-            return usage();
-    }
-    if (args.size() % 2 != 0 || file.isEmpty() == dsn.isEmpty() || repeat < 1) return usage();
+    vt::bench::Arguments args("veltrano-bench-consoles",
+                              "(--file BASE.db | --dsn RRHHODBC) [--repeat N]");
+    args.text("--file", file).text("--dsn", dsn).number("--repeat", repeat, 1);
+    args.exactlyOne("--file", "--dsn");
+    if (!args.parse(app.arguments())) return args.usage();
     if (!dsn.isEmpty() && dsn != QLatin1String("RRHHODBC")) {
         std::fprintf(stderr, "veltrano-bench-consoles: la consola usa siempre \"RRHHODBC\".\n");
         return 2;

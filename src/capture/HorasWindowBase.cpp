@@ -13,7 +13,7 @@
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Screen.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace vt::capture {
 

@@ -20,7 +20,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace vt::consoles {
 

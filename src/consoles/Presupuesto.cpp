@@ -12,7 +12,7 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace vt::consoles {
 
@@ -247,7 +247,7 @@ bool Presupuesto::componerConsulta() {
         }
     } else {
         choices.order = BudgetChoices::Order::PeriodAreaTeaching;
-        choices.area = vt::startup::AreaActual;
+        choices.area = vt::session::AreaActual;
     }
     if (chkActividadesDocentes->isChecked())
         choices.teaching = BudgetChoices::Teaching::TeachingOnly;

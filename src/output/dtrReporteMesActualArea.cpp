@@ -1,7 +1,7 @@
 #include "output/dtrReporteMesActualArea.h"
 
 #include "output/dteRRHH.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace vt::output {
 
@@ -10,7 +10,7 @@ dtrReporteMesActualArea::dtrReporteMesActualArea()
 
 void dtrReporteMesActualArea::DataReport_Initialize() {
     rsFuncionariosMember& rs = dteRRHH::instance().rsFuncionarios(this);
-    rs.setSource(vt::data::monthReportCommandOfArea(vt::startup::AreaActual));
+    rs.setSource(vt::data::monthReportCommandOfArea(vt::session::AreaActual));
     rs.Open();
 }
 

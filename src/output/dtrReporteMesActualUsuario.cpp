@@ -1,7 +1,7 @@
 #include "output/dtrReporteMesActualUsuario.h"
 
 #include "output/dteRRHH.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 
 namespace vt::output {
 
@@ -10,7 +10,7 @@ dtrReporteMesActualUsuario::dtrReporteMesActualUsuario()
 
 void dtrReporteMesActualUsuario::DataReport_Initialize() {
     rsFuncionariosMember& rs = dteRRHH::instance().rsFuncionarios(this);
-    rs.setSource(vt::data::monthReportCommandOfStaff(vt::startup::CedulaActual));
+    rs.setSource(vt::data::monthReportCommandOfStaff(vt::session::CedulaActual));
     rs.Open();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -15,9 +14,11 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/DataControl.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
+#include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/modPrincipal.h"
 
@@ -61,10 +62,6 @@ qint16 comoEntero16(const QVariant& value) {
     return static_cast<qint16>(rounded);
 }
 
-void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 }  // namespace
 
 frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
@@ -74,41 +71,24 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent) {
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(twips(3750), twips(1560));
 
-    lblLabels[0] = new QLabel(QStringLiteral("&Login:"), this);
-    lblLabels[0]->setObjectName(QStringLiteral("lblLabels0"));
-    place(lblLabels[0], 105, 150, 1080, 270);
-
-    txtLogin = new QLineEdit(this);
-    txtLogin->setObjectName(QStringLiteral("txtLogin"));
-    place(txtLogin, 1290, 135, 2325, 345);
-    lblLabels[0]->setBuddy(txtLogin);
-
-    lblLabels[1] = new QLabel(QStringLiteral("&Password:"), this);
-    lblLabels[1]->setObjectName(QStringLiteral("lblLabels1"));
-    place(lblLabels[1], 105, 540, 1080, 270);
-
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    using forms::Kind;
+    // clang-format off
+    forms::buildLayout(this, {
+        {.kind = Kind::TextBox, .name = "txtLogin", .rect = {1290, 135, 2325, 345},
+         .into = txtLogin, .label = {"&Login:", {105, 150, 1080, 270}, "lblLabels0"}, .tab = 1},
+        {.kind = Kind::TextBox, .name = "txtPassword", .rect = {1290, 525, 2325, 345},
+         .into = txtPassword, .label = {"&Password:", {105, 540, 1080, 270}, "lblLabels1"},
+         .tab = 2},
+        {.kind = Kind::Button, .name = "cmdOK", .text = "OK", .rect = {495, 1020, 1140, 390},
+         .into = cmdOK, .tab = 3},
+        {.kind = Kind::Button, .name = "cmdCancel", .text = "Cancel",
+         .rect = {2100, 1020, 1140, 390}, .into = cmdCancel, .tab = 4},
+    });
+    // clang-format on
     txtPassword->setEchoMode(QLineEdit::Password);
     // Every character shows as "*", whatever the style's own mask.
     txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    place(txtPassword, 1290, 525, 2325, 345);
-    lblLabels[1]->setBuddy(txtPassword);
-
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setAccessibleName(QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    place(cmdOK, 495, 1020, 1140, 390);
-
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAccessibleName(QStringLiteral("Cancel"));
-    place(cmdCancel, 2100, 1020, 1140, 390);
-
-    setTabOrder(txtLogin, txtPassword);
-    setTabOrder(txtPassword, cmdOK);
-    setTabOrder(cmdOK, cmdCancel);
     txtLogin->setFocus();
 
     // The design query is not run when the dialog opens: nothing shows it,

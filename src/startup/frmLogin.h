@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -42,7 +41,6 @@ class frmLogin : public QDialog {
     void guardarComoHash(const QString& login, const QString& anterior, const QString& password);
     void rechazar(const QString& mensaje, QLineEdit* campo);
 
-    QLabel* lblLabels[2] = {};
     QLineEdit* txtLogin = nullptr;
     QLineEdit* txtPassword = nullptr;
     QPushButton* cmdOK = nullptr;

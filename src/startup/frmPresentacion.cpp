@@ -4,9 +4,9 @@
 #include <QFont>
 #include <QLabel>
 #include <QPalette>
-#include <QPixmap>
 
 #include "platform/forms/Application.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Screen.h"
 
 // The pictures live in the application library, which the linker would
@@ -19,8 +19,6 @@ namespace vt::startup {
 
 namespace {
 
-using forms::twips;
-
 const QColor kNaranja(255, 128, 0);
 const QColor kRojoOscuro(192, 0, 0);
 const QColor kNaranjaClaro(255, 192, 128);
@@ -30,30 +28,6 @@ QFont fuente(const QString& familia, qreal puntos, bool negrita) {
     f.setPointSizeF(puntos);
     f.setBold(negrita);
     return f;
-}
-
-QLabel* imagen(QWidget* parent, const char* nombre, const QString& recurso, int left, int top,
-               int width, int height) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(nombre));
-    label->setPixmap(QPixmap(recurso));
-    label->setScaledContents(true);
-    label->setGeometry(twips(left), twips(top), twips(width), twips(height));
-    return label;
-}
-
-QLabel* texto(QWidget* parent, const char* nombre, const QString& contenido, int left, int top,
-              int width, int height, const QFont& font, const QColor& color) {
-    auto* label = new QLabel(contenido, parent);
-    label->setObjectName(QLatin1String(nombre));
-    label->setGeometry(twips(left), twips(top), twips(width), twips(height));
-    label->setFont(font);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setAutoFillBackground(false);  // transparent over the black window
-    return label;
 }
 
 }  // namespace
@@ -71,31 +45,37 @@ frmPresentacion::frmPresentacion() {
     setClientSizeTwips(7380, 4245);
     setKeyPreview(true);
 
-    imgNembrio =
-        imagen(this, "imgNembrio", QStringLiteral(":/startup/nembrio.jpg"), 0, 0, 3795, 1545);
-    imgLogo =
-        imagen(this, "imgLogo", QStringLiteral(":/startup/veltrano.jpg"), 1320, 2040, 960, 855);
-
+    using forms::Kind;
     const QFont arialChica = fuente(QStringLiteral("Arial"), 8.25, false);
-    lblPropaganda = texto(this, "lblPropaganda", QStringLiteral("Sus horas, en orden"), 3240, 1680,
-                          3975, 375, fuente(QStringLiteral("Tahoma"), 12, true), kNaranja);
-    lblProductName = texto(this, "lblProductName", QString(), 3480, 2160, 3330, 435,
-                           fuente(QStringLiteral("Tahoma"), 18, true), kRojoOscuro);
-    lblVersion = texto(this, "lblVersion", QString(), 5880, 2700, 885, 285,
-                       fuente(QStringLiteral("Arial"), 12, true), kNaranja);
-    lblVersion->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblVersion->setWordWrap(false);
-    lblCopyright =
-        texto(this, "lblCopyright", QString(), 4680, 3060, 2415, 255, arialChica, kNaranjaClaro);
-    lblCompany =
-        texto(this, "lblCompany", QString(), 4680, 3270, 2415, 255, arialChica, kNaranjaClaro);
-    lblCopyright->setWordWrap(false);
-    lblCompany->setWordWrap(false);
-    lblWarning = texto(this, "lblWarning",
-                       QStringLiteral("Advertencia: este programa está protegido por las leyes de "
-                                      "derecho de autor. Su copia o distribución sin autorización "
-                                      "está prohibida."),
-                       240, 3600, 6855, 435, arialChica, kNaranjaClaro);
+    const QString advertencia = QStringLiteral(
+        "Advertencia: este programa está protegido por las leyes de derecho de autor. Su copia o "
+        "distribución sin autorización está prohibida.");
+    // The texts stand transparent over the black window; the version's grows
+    // to the left once Form_Load writes the numbers.
+    // clang-format off
+    forms::buildLayout(this, {
+        {.kind = Kind::Image, .name = "imgNembrio", .rect = {0, 0, 3795, 1545}, .into = imgNembrio,
+         .picture = ":/startup/nembrio.jpg"},
+        {.kind = Kind::Image, .name = "imgLogo", .rect = {1320, 2040, 960, 855}, .into = imgLogo,
+         .picture = ":/startup/veltrano.jpg"},
+        {.kind = Kind::Label, .name = "lblPropaganda", .text = "Sus horas, en orden",
+         .rect = {3240, 1680, 3975, 375}, .into = lblPropaganda,
+         .font = fuente(QStringLiteral("Tahoma"), 12, true), .color = kNaranja, .wordWrap = true},
+        {.kind = Kind::Label, .name = "lblProductName", .rect = {3480, 2160, 3330, 435},
+         .into = lblProductName, .font = fuente(QStringLiteral("Tahoma"), 18, true),
+         .color = kRojoOscuro, .wordWrap = true},
+        {.kind = Kind::Label, .name = "lblVersion", .rect = {5880, 2700, 885, 285},
+         .into = lblVersion, .font = fuente(QStringLiteral("Arial"), 12, true), .color = kNaranja,
+         .align = Qt::AlignRight | Qt::AlignTop},
+        {.kind = Kind::Label, .name = "lblCopyright", .rect = {4680, 3060, 2415, 255},
+         .into = lblCopyright, .font = arialChica, .color = kNaranjaClaro},
+        {.kind = Kind::Label, .name = "lblCompany", .rect = {4680, 3270, 2415, 255},
+         .into = lblCompany, .font = arialChica, .color = kNaranjaClaro},
+        {.kind = Kind::Label, .name = "lblWarning", .text = advertencia,
+         .rect = {240, 3600, 6855, 435}, .into = lblWarning, .font = arialChica,
+         .color = kNaranjaClaro, .wordWrap = true},
+    });
+    // clang-format on
 
     centerOnScreen();
 }

@@ -15,15 +15,11 @@
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
+#include "session/Session.h"
 #include "startup/frmLogin.h"
 #include "startup/frmPresentacion.h"
 
 namespace vt::startup {
-
-QString UsuarioLogin;
-QString CedulaActual;
-QString AreaActual;
-qint16 PerfilActual = 0;
 
 namespace {
 

@@ -155,34 +155,6 @@ QStringList hoursTablesDump() {
     return dump;
 }
 
-bool choose(QComboBox* list, const QString& text) {
-    const int index = list->findText(text);
-    if (index < 0) return false;
-    list->setCurrentIndex(index);
-    return true;
-}
-
-QStringList items(const QComboBox* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
-    return texts;
-}
-
-void typeInto(QWidget* box, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(box)) edit->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
-void press(QWidget* button) {
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void flushDeferredDeletes() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 void checkSharedDesign(QWidget* window) {
     auto* tabs = control<QTabWidget>(window, QStringLiteral("tabRegistroHoras"));
     QCOMPARE(tabs->count(), 2);

@@ -13,6 +13,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::capture {
@@ -64,25 +65,13 @@ QStringList tableDump(const QString& table);
 // Every row of HORAS and HORAS_RUBROS_MATERIAS, each under its table's name.
 QStringList hoursTablesDump();
 
-// A control of a window by its name; fails the test when it is missing.
-template <typename T = QWidget>
-T* control(QWidget* window, const QString& name) {
-    T* found = window->findChild<T*>(name);
-    if (!found) qFatal("control %s not found", qPrintable(name));
-    return found;
-}
-
-// Chooses the entry with this text, as the user would; false when absent.
-bool choose(QComboBox* list, const QString& text);
-QStringList items(const QComboBox* list);
-
-// Types into a text box as the user would (replacing what it held).
-void typeInto(QWidget* box, const QString& text);
-// Presses a button with the mouse.
-void press(QWidget* button);
-
-// Destroys what unloaded windows left behind.
-void flushDeferredDeletes();
+// The control helpers of every suite, under the names these suites use.
+using vt::test::choose;
+using vt::test::control;
+using vt::test::flushDeferredDeletes;
+using vt::test::items;
+using vt::test::press;
+using vt::test::typeInto;
 
 // What the two hours windows share by design: tabs, lists, labels and their
 // controls, formats, length limits, buttons, and the controls that stay

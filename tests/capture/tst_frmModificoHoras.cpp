@@ -8,7 +8,7 @@
 #include "capture/frmModificoHoras.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 

@@ -16,7 +16,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/MessageBox.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 

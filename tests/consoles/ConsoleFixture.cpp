@@ -11,7 +11,7 @@
 #include "consoles/frmUsuarioComun.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::consoles {

@@ -20,7 +20,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;

@@ -10,7 +10,7 @@
 #include "data/HoursQuery.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
-#include "startup/modPrincipal.h"
+#include "session/Session.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 

@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "data/PasswordHash.h"
+#include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/frmLogin.h"
-#include "startup/modPrincipal.h"
 #include "support/TestSupport.h"
 
 namespace logintest {

@@ -12,6 +12,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
 #include "startup/frmPresentacion.h"
+#include "startup/modPrincipal.h"
 
 using namespace logintest;
 using vt::forms::DefaultInstance;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "Arguments.h"
 #include "OdbcSetup.h"
 #include "data/Schema.h"
 #include "data/Values.h"
@@ -214,41 +215,19 @@ void generate(vt::db::Connection& c, const Settings& s) {
                 s.archived, s.open, timer.elapsed() / 1000.0);
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "Uso: veltrano-bench-generate (--file NUEVO.db | --dsn NOMBRE) [--staff N] "
-                 "[--archived N] [--open N] [--areas N]\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     Settings s;
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        const QString& value = args.at(i + 1);
-        bool ok = true;
-        if (args[i] == QLatin1String("--file"))
-            s.file = value;
-        else if (args[i] == QLatin1String("--dsn"))
-            s.dsn = value;
-        else if (args[i] == QLatin1String("--staff"))
-            s.staff = value.toInt(&ok);
-        else if (args[i] == QLatin1String("--archived"))
-            s.archived = value.toInt(&ok);
-        else if (args[i] == QLatin1String("--open"))
-            s.open = value.toInt(&ok);
-        else if (args[i] == QLatin1String("--areas"))
-            s.areas = value.toInt(&ok);
-        else
-            return usage();
-        if (!ok) return usage();
-    }
-    if (args.size() % 2 != 0 || s.file.isEmpty() == s.dsn.isEmpty() || s.staff < 1 || s.areas < 1 ||
-        s.archived < 0 || s.open < 0)
-        return usage();
+    vt::bench::Arguments args("veltrano-bench-generate",
+                              "(--file NUEVO.db | --dsn NOMBRE) [--staff N] [--archived N] "
+                              "[--open N] [--areas N]");
+    args.text("--file", s.file).text("--dsn", s.dsn);
+    args.number("--staff", s.staff, 1).number("--areas", s.areas, 1);
+    args.number("--archived", s.archived, 0).number("--open", s.open, 0);
+    args.exactlyOne("--file", "--dsn");
+    if (!args.parse(app.arguments())) return args.usage();
     try {
         // Making a million rows takes one long statement.
         vt::db::Connection::Options options;

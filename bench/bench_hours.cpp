@@ -12,6 +12,7 @@
 #include <exception>
 #include <vector>
 
+#include "Arguments.h"
 #include "OdbcSetup.h"
 #include "data/HoursQuery.h"
 #include "platform/db/Recordset.h"
@@ -60,30 +61,17 @@ void time(vt::db::Connection& connection, const Case& c, int repeat) {
                 ms.front(), ms[ms.size() / 2], ms.back());
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "Uso: veltrano-bench-hours (--file BASE.db | --dsn NOMBRE) [--repeat N]\n");
-    return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
     QString file, dsn;
     int repeat = 5;
-    for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--file"))
-            file = args[i + 1];
-        else if (args[i] == QLatin1String("--dsn"))
-            dsn = args[i + 1];
-        else if (args[i] == QLatin1String("--repeat"))
-            repeat = args[i + 1].toInt();
-        else
-            return usage();
-    }
-    if (args.size() % 2 != 0 || file.isEmpty() == dsn.isEmpty() || repeat < 1) return usage();
+    vt::bench::Arguments args("veltrano-bench-hours",
+                              "(--file BASE.db | --dsn NOMBRE) [--repeat N]");
+    args.text("--file", file).text("--dsn", dsn).number("--repeat", repeat, 1);
+    args.exactlyOne("--file", "--dsn");
+    if (!args.parse(app.arguments())) return args.usage();
     try {
         if (!file.isEmpty() && !QFileInfo::exists(file))
             throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,

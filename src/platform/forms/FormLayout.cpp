@@ -1,0 +1,183 @@
+#include "platform/forms/FormLayout.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <vector>
+
+#include "platform/forms/BoundControls.h"
+#include "platform/forms/DataGrid.h"
+#include "platform/forms/Screen.h"
+
+namespace vt::forms {
+
+namespace {
+
+// Screen readers say a caption without its access-key marker ("&Guardar").
+QString withoutAccessKeys(QString caption) {
+    static const QRegularExpression accessKey(QStringLiteral("&(.)"));
+    return caption.replace(accessKey, QStringLiteral("\\1"));
+}
+
+void lookOf(QWidget* widget, const Control& row) {
+    if (row.font) widget->setFont(*row.font);
+    if (row.color.isValid()) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, row.color);
+        widget->setPalette(palette);
+    }
+}
+
+QLabel* label(QWidget* parent, const Control& row) {
+    auto* created = new QLabel(row.text, parent);
+    created->setWordWrap(row.wordWrap);
+    if (row.align) created->setAlignment(row.align);
+    return created;
+}
+
+QWidget* create(QWidget* parent, const Control& row) {
+    switch (row.kind) {
+        case Kind::Label:
+            return label(parent, row);
+        case Kind::Image: {
+            auto* image = new QLabel(parent);
+            image->setPixmap(QPixmap(row.picture));
+            image->setScaledContents(true);
+            return image;
+        }
+        case Kind::TextBox: {
+            auto* box = new BoundTextBox(parent);
+            if (!row.format.isEmpty()) box->setDisplayFormat(row.format);
+            if (row.maxLength > 0) box->setMaxLength(row.maxLength);
+            if (row.bind.source) box->bind(row.bind.source, row.bind.field);
+            return box;
+        }
+        case Kind::MultiLineTextBox: {
+            auto* box = new BoundMultiLineTextBox(parent);
+            if (row.bind.source) box->bind(row.bind.source, row.bind.field);
+            return box;
+        }
+        case Kind::CheckBox: {
+            auto* check = new BoundCheckBox(row.text, parent);
+            check->setAccessibleName(withoutAccessKeys(row.text));
+            if (row.bind.source) check->bind(row.bind.source, row.bind.field);
+            return check;
+        }
+        case Kind::OptionButton: {
+            auto* option = new QRadioButton(row.text, parent);
+            option->setAccessibleName(withoutAccessKeys(row.text));
+            return option;
+        }
+        case Kind::Button: {
+            auto* button = new QPushButton(row.text, parent);
+            button->setAccessibleName(withoutAccessKeys(row.text));
+            return button;
+        }
+        case Kind::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            combo->addItems(row.items);
+            combo->setCurrentIndex(-1);
+            return combo;
+        }
+        case Kind::DataCombo:
+        case Kind::DataList: {
+            QWidget* widget = nullptr;
+            ListControl* list = nullptr;
+            if (row.kind == Kind::DataCombo) {
+                auto* combo = new DataCombo(parent);
+                widget = combo;
+                list = combo;
+            } else {
+                auto* dataList = new DataList(parent);
+                widget = dataList;
+                list = dataList;
+            }
+            list->setRowSource(row.list.rows);
+            list->setListField(row.list.listField);
+            list->setBoundColumn(row.list.boundColumn);
+            if (row.bind.source) list->setDataSource(row.bind.source, row.bind.field);
+            return widget;
+        }
+        case Kind::DataGrid: {
+            auto* grid = new DataGrid(parent);
+            if (!row.text.isEmpty()) grid->setCaption(row.text);
+            if (row.bind.source) grid->setDataSource(row.bind.source);
+            return grid;
+        }
+        case Kind::Frame:
+            return new QGroupBox(row.text, parent);
+        case Kind::DatePicker: {
+            auto* picker = new QDateEdit(parent);
+            picker->setCalendarPopup(true);
+            if (!row.format.isEmpty()) picker->setDisplayFormat(row.format);
+            return picker;
+        }
+    }
+    qFatal("buildLayout: %s has an unknown kind", row.name);
+}
+
+// The widget that Tab stops at for a control: a grid takes the focus in its
+// table, not on the frame around it.
+QWidget* tabStop(QWidget* control) {
+    if (control->focusPolicy() & Qt::TabFocus) return control;
+    for (QWidget* part : control->findChildren<QWidget*>())
+        if (part->focusPolicy() & Qt::TabFocus) return part;
+    return control;
+}
+
+}  // namespace
+
+void placeTwips(QWidget* widget, const Twips& rect) {
+    widget->setGeometry(twips(rect.left), twips(rect.top), twips(rect.width), twips(rect.height));
+}
+
+void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
+    QHash<QString, QWidget*> frames;
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+
+    for (const Control& row : rows) {
+        QWidget* owner = parent;
+        if (row.in) {
+            owner = frames.value(QLatin1String(row.in));
+            if (!owner) qFatal("buildLayout: frame %s of %s is not above it", row.in, row.name);
+        }
+        // The label first, as in the designs: it stands before its control.
+        QLabel* beside = nullptr;
+        if (!row.label.text.isEmpty()) {
+            beside = new QLabel(row.label.text, owner);
+            beside->setObjectName(QLatin1String(row.label.name));
+            placeTwips(beside, row.label.rect);
+        }
+
+        QWidget* widget = create(owner, row);
+        widget->setObjectName(QLatin1String(row.name));
+        placeTwips(widget, row.rect);
+        lookOf(widget, row);
+        if (!row.enabled) widget->setEnabled(false);
+        if (beside) beside->setBuddy(widget);
+        if (row.kind == Kind::Frame) frames.insert(QLatin1String(row.name), widget);
+        if (row.tab > 0) tabOrder.emplace_back(row.tab, tabStop(widget));
+
+        if (row.into.wanted()) {
+            if (!row.into.takes(widget))
+                qFatal("buildLayout: %s is a %s, which its member (%s) cannot hold", row.name,
+                       widget->metaObject()->className(), row.into.typeName());
+            row.into(widget);
+        }
+    }
+
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+}
+
+}  // namespace vt::forms

@@ -1,0 +1,40 @@
+#pragma once
+
+// Driving a window's real controls as a user does, for every window suite:
+// controls are found by object name (the control's name in the design), and
+// tests type, choose and press through them, never through a window's members.
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace vt::test {
+
+// A control of a window by its name; stops the test process when it is
+// missing or of another type (every later step would only crash on it).
+template <typename T = QWidget>
+T* control(QWidget* window, const QString& name) {
+    T* found = window->findChild<T*>(name);
+    if (!found) qFatal("control %s not found", qPrintable(name));
+    return found;
+}
+
+// Chooses the entry with this text, as the user would; false when absent.
+bool choose(QComboBox* list, const QString& text);
+// Clicks the entry with this text in a shown list; false when absent.
+bool choose(QListWidget* list, const QString& text);
+QStringList items(const QComboBox* list);
+QStringList items(const QListWidget* list);
+
+// Types into a text box as the user would, replacing what it held; accented
+// characters are typed too.
+void typeInto(QWidget* box, const QString& text);
+// Presses a button with the mouse.
+void press(QWidget* button);
+
+// Destroys what unloaded windows left behind.
+void flushDeferredDeletes();
+
+}  // namespace vt::test
