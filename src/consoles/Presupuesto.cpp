@@ -8,10 +8,10 @@
 #include "output/dtrPresupuestoSuperUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "session/Session.h"
 
 namespace vt::consoles {
@@ -19,63 +19,14 @@ namespace vt::consoles {
 namespace {
 
 using vt::data::BudgetChoices;
-using vt::forms::twips;
-
-enum class Tipo { Marco, Opcion, Fecha, Casilla, Combo, Boton, Grilla, Etiqueta, Total, Nota };
-enum class Quien { Ambos, Super, Jefe };
-
-// The tab's layout, one row per control: name, kind, text, the frame it
-// sits in (or the tab), its box in twips there, the control a label names,
-// and the consoles that have it.
-struct Fila {
-    const char* name;
-    Tipo tipo;
-    const char* text;
-    bool enMarco;
-    int left, top, width, height;
-    const char* buddy;
-    Quien quien;
-};
-
-const Fila kFilas[] = {
-    {"fraConsulta", Tipo::Marco, "Opciones:", false, 120, 60, 4500, 3000, nullptr, Quien::Ambos},
-    {"optConsulta0", Tipo::Opcion, "Mes en curso", true, 180, 300, 2100, 300, nullptr,
-     Quien::Ambos},
-    {"optConsulta1", Tipo::Opcion, "Año en curso", true, 180, 640, 2100, 300, nullptr,
-     Quien::Ambos},
-    {"optConsulta2", Tipo::Opcion, "Seleccionar período", true, 180, 980, 2100, 300, nullptr,
-     Quien::Ambos},
-    {"lblDesde", Tipo::Etiqueta, "Desde:", true, 2400, 330, 700, 300, "dtpDesde", Quien::Ambos},
-    {"dtpDesde", Tipo::Fecha, "", true, 3100, 290, 1300, 330, nullptr, Quien::Ambos},
-    {"lblHasta", Tipo::Etiqueta, "Hasta:", true, 2400, 730, 700, 300, "dtpHasta", Quien::Ambos},
-    {"dtpHasta", Tipo::Fecha, "", true, 3100, 690, 1300, 330, nullptr, Quien::Ambos},
-    {"chkActividadesDocentes", Tipo::Casilla, "Solo actividades docentes", true, 180, 1420, 4200,
-     300, nullptr, Quien::Ambos},
-    {"chkActividadesNoDocentes", Tipo::Casilla, "Solo actividades NO docentes", true, 180, 1760,
-     4200, 300, nullptr, Quien::Ambos},
-    {"chkSeleccionarArea", Tipo::Casilla, "Solo horas realizadas en el área:", true, 180, 2160,
-     4200, 300, nullptr, Quien::Super},
-    {"dtcSeleccionarArea", Tipo::Combo, "", true, 480, 2500, 3900, 330, nullptr, Quien::Super},
-    {"cmdComenzar", Tipo::Boton, "Comenzar", false, 4860, 180, 1500, 420, nullptr, Quien::Ambos},
-    {"cmdImprimir", Tipo::Boton, "Imprimir", false, 4860, 720, 1500, 420, nullptr, Quien::Ambos},
-    {"lblEtiquetaDolares", Tipo::Etiqueta, "Total dólares:", false, 6600, 240, 1300, 300,
-     "lblTotalDolares", Quien::Ambos},
-    {"lblTotalDolares", Tipo::Total, "0", false, 7900, 240, 1450, 300, nullptr, Quien::Ambos},
-    {"lblEtiquetaPesos", Tipo::Etiqueta, "Total pesos:", false, 6600, 780, 1300, 300,
-     "lblTotalPesos", Quien::Ambos},
-    {"lblTotalPesos", Tipo::Total, "0", false, 7900, 780, 1450, 300, nullptr, Quien::Ambos},
-    {"lblExplicacion", Tipo::Nota,
-     "Por medio de esta consulta puede saber cuanto dinero ha pagado en horas de trabajo.", false,
-     4860, 1500, 4400, 600, nullptr, Quien::Jefe},
-    {"dtgPresupuesto", Tipo::Grilla, "RESULTADOS DE LA CONSULTA", false, 120, 3120, 9150, 2040,
-     nullptr, Quien::Ambos},
-};
 
 // The value the pickers hold until the user picks a date.
 const QDate kFechaDiseno(2001, 11, 8);
 
-void colocar(QWidget* w, const Fila& f) {
-    w->setGeometry(twips(f.left), twips(f.top), twips(f.width), twips(f.height));
+QFont negrita() {
+    QFont font;
+    font.setBold(true);
+    return font;
 }
 
 }  // namespace
@@ -92,103 +43,83 @@ Presupuesto::Presupuesto(Rol rol, QWidget* parent) : QWidget(parent), rol_(rol) 
 }
 
 void Presupuesto::build() {
-    QHash<QString, QWidget*> creados;
-    QHash<QLabel*, QString> etiquetas;
-    for (const Fila& f : kFilas) {
-        if ((f.quien == Quien::Super && rol_ != Rol::SuperUsuario) ||
-            (f.quien == Quien::Jefe && rol_ != Rol::JefeArea))
-            continue;
-        QWidget* padre = f.enMarco ? static_cast<QWidget*>(fraConsulta) : this;
-        const QString name = QLatin1String(f.name);
-        const QString text = QString::fromUtf8(f.text);
-        QWidget* w = nullptr;
-        switch (f.tipo) {
-            case Tipo::Marco:
-                w = fraConsulta = new QGroupBox(text, padre);
-                break;
-            case Tipo::Opcion: {
-                auto* o = new QRadioButton(text, padre);
-                o->setAccessibleName(text);
-                optConsulta[name.back().digitValue()] = o;
-                w = o;
-                break;
-            }
-            case Tipo::Fecha: {
-                auto* d = new QDateEdit(kFechaDiseno, padre);
-                d->setDisplayFormat(vt::data::DisplayFormat::Date);
-                d->setCalendarPopup(true);
-                (name == QLatin1String("dtpDesde") ? dtpDesde : dtpHasta) = d;
-                w = d;
-                break;
-            }
-            case Tipo::Casilla: {
-                auto* c = new QCheckBox(text, padre);
-                c->setAccessibleName(text);
-                if (name == QLatin1String("chkActividadesDocentes")) chkActividadesDocentes = c;
-                if (name == QLatin1String("chkActividadesNoDocentes")) chkActividadesNoDocentes = c;
-                if (name == QLatin1String("chkSeleccionarArea")) chkSeleccionarArea = c;
-                w = c;
-                break;
-            }
-            case Tipo::Combo:
-                w = dtcSeleccionarArea = new vt::forms::DataCombo(padre);
-                dtcSeleccionarArea->setAccessibleName(chkSeleccionarArea->text());
-                dtcSeleccionarArea->setRowSource(adcAreas);
-                dtcSeleccionarArea->setListField(QStringLiteral("AreDescripcion"));
-                dtcSeleccionarArea->setBoundColumn(QStringLiteral("AreId"));
-                break;
-            case Tipo::Boton: {
-                auto* b = new QPushButton(text, padre);
-                b->setAccessibleName(text);
-                (name == QLatin1String("cmdComenzar") ? cmdComenzar : cmdImprimir) = b;
-                w = b;
-                break;
-            }
-            case Tipo::Grilla:
-                w = dtgPresupuesto = new vt::forms::DataGrid(padre);
-                dtgPresupuesto->setCaption(text);
-                // Figures unformatted, each column bound by the name of a result column.
-                dtgPresupuesto->setColumns({
-                    {QStringLiteral("Expr1000"), QStringLiteral("Horas"), {}, true, 900},
-                    {QStringLiteral("Expr1001"), QStringLiteral("Importe"), {}, true, 1300},
-                    {QStringLiteral("HORMONEDA"), QStringLiteral("Moneda"), {}, true, 1600},
-                    {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo"), {}, true, 1600},
-                    {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}, true, 1600},
-                    {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}, true, 1700},
-                });
-                break;
-            case Tipo::Etiqueta:
-            case Tipo::Total:
-            case Tipo::Nota: {
-                auto* l = new QLabel(text, padre);
-                if (f.tipo == Tipo::Total) {
-                    QFont negrita = l->font();
-                    negrita.setBold(true);
-                    l->setFont(negrita);
-                    (name == QLatin1String("lblTotalDolares") ? lblTotalDolares : lblTotalPesos) =
-                        l;
-                }
-                if (f.tipo == Tipo::Nota) l->setWordWrap(true);
-                if (f.buddy) etiquetas.insert(l, QLatin1String(f.buddy));
-                w = l;
-                break;
-            }
-        }
-        w->setObjectName(name);
-        colocar(w, f);
-        creados.insert(name, w);
-    }
-    for (auto it = etiquetas.cbegin(); it != etiquetas.cend(); ++it) {
-        QWidget* buddy = creados.value(it.value());
-        it.key()->setBuddy(buddy);
-        // A total is read out under the name of the label beside it.
-        if (qobject_cast<QLabel*>(buddy)) buddy->setAccessibleName(it.key()->text());
-    }
+    using vt::forms::Kind;
+    const QString formato = vt::data::DisplayFormat::Date;
+    // In three parts, so that the keyboard meets them in this order: the
+    // options, the super user's area choice inside the same frame, then the
+    // buttons, totals and results.
+    // clang-format off
+    vt::forms::buildLayout(this, {
+        {.kind = Kind::Frame, .name = "fraConsulta", .text = "Opciones:",
+         .rect = {120, 60, 4500, 3000}, .into = fraConsulta},
+        {.kind = Kind::OptionButton, .name = "optConsulta0", .text = "Mes en curso",
+         .rect = {180, 300, 2100, 300}, .into = optConsulta[0], .in = "fraConsulta"},
+        {.kind = Kind::OptionButton, .name = "optConsulta1", .text = "Año en curso",
+         .rect = {180, 640, 2100, 300}, .into = optConsulta[1], .in = "fraConsulta"},
+        {.kind = Kind::OptionButton, .name = "optConsulta2", .text = "Seleccionar período",
+         .rect = {180, 980, 2100, 300}, .into = optConsulta[2], .in = "fraConsulta"},
+        {.kind = Kind::DatePicker, .name = "dtpDesde", .rect = {3100, 290, 1300, 330},
+         .into = dtpDesde, .format = formato, .label = {"Desde:", {2400, 330, 700, 300}},
+         .enabled = false, .in = "fraConsulta"},
+        {.kind = Kind::DatePicker, .name = "dtpHasta", .rect = {3100, 690, 1300, 330},
+         .into = dtpHasta, .format = formato, .label = {"Hasta:", {2400, 730, 700, 300}},
+         .enabled = false, .in = "fraConsulta"},
+        {.kind = Kind::CheckBox, .name = "chkActividadesDocentes",
+         .text = "Solo actividades docentes", .rect = {180, 1420, 4200, 300},
+         .into = chkActividadesDocentes, .in = "fraConsulta"},
+        {.kind = Kind::CheckBox, .name = "chkActividadesNoDocentes",
+         .text = "Solo actividades NO docentes", .rect = {180, 1760, 4200, 300},
+         .into = chkActividadesNoDocentes, .in = "fraConsulta"},
+    });
+    if (rol_ == Rol::SuperUsuario)
+        vt::forms::buildLayout(fraConsulta, {
+            {.kind = Kind::CheckBox, .name = "chkSeleccionarArea",
+             .text = "Solo horas realizadas en el área:", .rect = {180, 2160, 4200, 300},
+             .into = chkSeleccionarArea},
+            {.kind = Kind::DataCombo, .name = "dtcSeleccionarArea", .rect = {480, 2500, 3900, 330},
+             .into = dtcSeleccionarArea, .list = {adcAreas, "AreDescripcion", "AreId"},
+             .enabled = false},
+        });
+    vt::forms::buildLayout(this, {
+        {.kind = Kind::Button, .name = "cmdComenzar", .text = "Comenzar",
+         .rect = {4860, 180, 1500, 420}, .into = cmdComenzar},
+        {.kind = Kind::Button, .name = "cmdImprimir", .text = "Imprimir",
+         .rect = {4860, 720, 1500, 420}, .into = cmdImprimir},
+        {.kind = Kind::Label, .name = "lblTotalDolares", .text = "0",
+         .rect = {7900, 240, 1450, 300}, .into = lblTotalDolares,
+         .label = {"Total dólares:", {6600, 240, 1300, 300}, "lblEtiquetaDolares"},
+         .font = negrita()},
+        {.kind = Kind::Label, .name = "lblTotalPesos", .text = "0",
+         .rect = {7900, 780, 1450, 300}, .into = lblTotalPesos,
+         .label = {"Total pesos:", {6600, 780, 1300, 300}, "lblEtiquetaPesos"},
+         .font = negrita()},
+        {.kind = Kind::DataGrid, .name = "dtgPresupuesto", .text = "RESULTADOS DE LA CONSULTA",
+         .rect = {120, 3120, 9150, 2040}, .into = dtgPresupuesto},
+    });
+    if (rol_ == Rol::JefeArea)
+        vt::forms::buildLayout(this, {
+            {.kind = Kind::Label, .name = "lblExplicacion",
+             .text = "Por medio de esta consulta puede saber cuanto dinero ha pagado en horas "
+                     "de trabajo.",
+             .rect = {4860, 1500, 4400, 600}, .wordWrap = true},
+        });
+    // clang-format on
 
+    // Figures unformatted, each column bound by the name of a result column.
+    dtgPresupuesto->setColumns({
+        {QStringLiteral("Expr1000"), QStringLiteral("Horas"), {}, true, 900},
+        {QStringLiteral("Expr1001"), QStringLiteral("Importe"), {}, true, 1300},
+        {QStringLiteral("HORMONEDA"), QStringLiteral("Moneda"), {}, true, 1600},
+        {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo"), {}, true, 1600},
+        {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}, true, 1600},
+        {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}, true, 1700},
+    });
+    // A total is read out under the name of the label beside it.
+    lblTotalDolares->setAccessibleName(QStringLiteral("Total dólares:"));
+    lblTotalPesos->setAccessibleName(QStringLiteral("Total pesos:"));
+    dtpDesde->setDate(kFechaDiseno);
+    dtpHasta->setDate(kFechaDiseno);
     optConsulta[0]->setChecked(true);
-    dtpDesde->setEnabled(false);
-    dtpHasta->setEnabled(false);
-    if (dtcSeleccionarArea) dtcSeleccionarArea->setEnabled(false);
 }
 
 void Presupuesto::connectHandlers() {

@@ -14,6 +14,8 @@
 #include "platform/forms/BoundControls.h"
 #include "platform/forms/DataGrid.h"
 #include "platform/forms/MessageBox.h"
+#include "support/Controls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;
@@ -26,56 +28,35 @@ Q_DECLARE_METATYPE(Rol)
 
 namespace {
 
+using vt::test::control;
+using vt::test::press;
+namespace rows = vt::test::rows;
+
 constexpr int kTabPresupuesto = 5;
-
-template <typename T = QWidget>
-T* control(QWidget* window, const QString& name) {
-    T* found = window->findChild<T*>(name);
-    if (!found) qFatal("control %s not found", qPrintable(name));
-    return found;
-}
-
-void press(QWidget* w) {
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-struct Fila {
-    QString cedula;
-    QString area;
-    QString actividad;
-    QString destino;
-    QString tipo;
-    QDate fecha;
-    double valor;
-    double horas;
-    QVariant moneda;
-};
-
-QVariantList valores(const Fila& f) {
-    return {f.cedula, f.area,   f.actividad, f.destino, contractOf(f.cedula, f.area),
-            f.fecha,  0,        f.valor,     f.horas,   QStringLiteral("G1"),
-            f.tipo,   f.moneda, QVariant(),  QVariant()};
-}
-
-void insertarArchivada(const Fila& f, qlonglong horId) {
-    QVariantList v = valores(f);
-    v.prepend(horId);
-    TestDatabase::exec(
-        QStringLiteral("INSERT INTO HHORAS (HORID, FUNCEDULA, AREID, ACTID, DESID, FUNINSID, "
-                       "HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, "
-                       "HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-        v);
-}
 
 // The year of the database's own date.
 int anio() {
     return vt::data::databaseToday(*TestDatabase::connect()).year();
 }
 
-// Code tables of the consoles' fixture: areas A1 "Docencia", A2 "Extension",
-// A3 "Sin personal"; AC1 "Clases" and AC3 "Tutorias" teaching, AC2
-// "Administracion" not; T1 "Comunes" 1, T2 "Extras" 1,5, T3 "Nocturnas" 1,25.
+// A block of the fixture: who, where, what, when, rate, hours, currency.
+rows::Block bloque(const QString& cedula, const QString& area, const QString& actividad,
+                   const QString& destino, const QString& tipo, const QDate& fecha, double valor,
+                   double horas, const QString& moneda) {
+    return {.cedula = cedula,
+            .areId = area,
+            .actId = actividad,
+            .desId = destino,
+            .fecha = fecha,
+            .valorHora = valor,
+            .horas = horas,
+            .tipId = tipo,
+            .moneda = moneda};
+}
+
+// Areas A1 "Docencia", A2 "Extension", A3 "Sin personal"; AC1 "Clases" and
+// AC3 "Tutorias" teaching, AC2 "Administracion" not; hour types T1
+// "Comunes" 1, T2 "Extras" 1,5, T3 "Nocturnas" 1,25.
 // Open blocks, of dates old and new (every open row counts in the month):
 //  - Ana, A1, Clases: 2 h at 100 in "Dolares" and 1 h at 100 in pesos, two
 //    groups that differ only in currency;
@@ -90,42 +71,34 @@ int anio() {
 //  - Carla, A2: 15 Jun Y Tutorias Nocturnas 4 h at 8 in "Dolares " (40,
 //    pesos: the blank makes it another text).
 void cargarPresupuesto() {
-    insertCodigos({
-        {{QStringLiteral("A1"), QStringLiteral("Docencia")},
-         {QStringLiteral("A2"), QStringLiteral("Extension")},
-         {QStringLiteral("A3"), QStringLiteral("Sin personal")}},
-        {{QStringLiteral("AC1"), QStringLiteral("Clases"), true},
-         {QStringLiteral("AC2"), QStringLiteral("Administracion"), false},
-         {QStringLiteral("AC3"), QStringLiteral("Tutorias"), true}},
-        {{QStringLiteral("D1"), QStringLiteral("Alumnos")},
-         {QStringLiteral("D2"), QStringLiteral("Biblioteca")},
-         {QStringLiteral("D3"), QStringLiteral("Comunidad")}},
-        {{QStringLiteral("T1"), QStringLiteral("Comunes"), 1.0},
-         {QStringLiteral("T2"), QStringLiteral("Extras"), 1.5},
-         {QStringLiteral("T3"), QStringLiteral("Nocturnas"), 1.25}},
-    });
-    insertFuncionarios({{kAna, QStringLiteral("Ana"), QStringLiteral("Perez"), {"A1"}},
-                        {kBruno, QStringLiteral("Bruno"), QStringLiteral("Gomez"), {"A2"}},
-                        {kCarla, QStringLiteral("Carla"), QStringLiteral("Ruiz"), {"A2"}}});
+    rows::insert(rows::Area{"A1", "Docencia"});
+    rows::insert(rows::Area{"A2", "Extension"});
+    rows::insert(rows::Area{"A3", "Sin personal"});
+    rows::insert(rows::Activity{"AC1", "Clases", true});
+    rows::insert(rows::Activity{"AC2", "Administracion", false});
+    rows::insert(rows::Activity{"AC3", "Tutorias", true});
+    rows::insert(rows::Destination{"D1", "Alumnos"});
+    rows::insert(rows::Destination{"D2", "Biblioteca"});
+    rows::insert(rows::Destination{"D3", "Comunidad"});
+    rows::insert(rows::HourType{"T1", "Comunes", 1.0});
+    rows::insert(rows::HourType{"T2", "Extras", 1.5});
+    rows::insert(rows::HourType{"T3", "Nocturnas", 1.25});
+    rows::insert(rows::Staff{.cedula = kAna, .nombres = "Ana", .apellidos = "Perez"});
+    rows::insert(rows::Staff{.cedula = kBruno, .nombres = "Bruno", .apellidos = "Gomez"});
+    rows::insert(rows::Staff{.cedula = kCarla, .nombres = "Carla", .apellidos = "Ruiz"});
     const QString dolares = QStringLiteral("Dolares");
     const QString pesos = QStringLiteral("Pesos Uruguayos");
-    for (const Fila& f : {
-             Fila{kAna, "A1", "AC1", "D1", "T1", QDate(2001, 5, 3), 100, 2, dolares},
-             Fila{kAna, "A1", "AC1", "D1", "T1", QDate(2002, 1, 1), 100, 1, pesos},
-             Fila{kBruno, "A2", "AC2", "D2", "T2", QDate::currentDate(), 50, 4, pesos},
-             Fila{kCarla, "A2", "AC3", "D3", "T3", QDate(2025, 2, 1), 80, 2, "dolares"},
-         })
-        insertHorasRow(valores(f));
+    rows::insert(bloque(kAna, "A1", "AC1", "D1", "T1", QDate(2001, 5, 3), 100, 2, dolares));
+    rows::insert(bloque(kAna, "A1", "AC1", "D1", "T1", QDate(2002, 1, 1), 100, 1, pesos));
+    rows::insert(bloque(kBruno, "A2", "AC2", "D2", "T2", QDate::currentDate(), 50, 4, pesos));
+    rows::insert(bloque(kCarla, "A2", "AC3", "D3", "T3", QDate(2025, 2, 1), 80, 2, "dolares"));
     const int y = anio();
-    qlonglong id = 500;
-    for (const Fila& f : {
-             Fila{kAna, "A1", "AC1", "D1", "T1", QDate(y, 1, 1), 10, 1, dolares},
-             Fila{kAna, "A1", "AC2", "D2", "T2", QDate(y, 12, 31), 10, 2, pesos},
-             Fila{kBruno, "A2", "AC1", "D1", "T1", QDate(y - 1, 12, 31), 10, 5, dolares},
-             Fila{kBruno, "A2", "AC2", "D1", "T1", QDate(y + 1, 1, 1), 10, 7, pesos},
-             Fila{kCarla, "A2", "AC3", "D3", "T3", QDate(y, 6, 15), 8, 4, "Dolares "},
-         })
-        insertarArchivada(f, id++);
+    rows::archive(bloque(kAna, "A1", "AC1", "D1", "T1", QDate(y, 1, 1), 10, 1, dolares), 500);
+    rows::archive(bloque(kAna, "A1", "AC2", "D2", "T2", QDate(y, 12, 31), 10, 2, pesos), 501);
+    rows::archive(bloque(kBruno, "A2", "AC1", "D1", "T1", QDate(y - 1, 12, 31), 10, 5, dolares),
+                  502);
+    rows::archive(bloque(kBruno, "A2", "AC2", "D1", "T1", QDate(y + 1, 1, 1), 10, 7, pesos), 503);
+    rows::archive(bloque(kCarla, "A2", "AC3", "D3", "T3", QDate(y, 6, 15), 8, 4, "Dolares "), 504);
 }
 
 // The grid's rows as "hours|amount|currency|type|destination|activity",
@@ -225,8 +198,7 @@ class TestPresupuesto : public QObject {
             auto* areas = c<vt::forms::DataCombo>("dtcSeleccionarArea");
             QVERIFY(!areas->isEnabled());
             QCOMPARE(areas->currentIndex(), -1);
-            QStringList textos;
-            for (int i = 0; i < areas->count(); ++i) textos << areas->itemText(i);
+            QStringList textos = vt::test::items(areas);
             textos.sort();
             QCOMPARE(textos, (QStringList{"Docencia", "Extension", "Sin personal"}));
         } else {
@@ -372,7 +344,7 @@ class TestPresupuesto : public QObject {
         if (!area.isEmpty()) {
             press(c("chkSeleccionarArea"));
             auto* areas = c<vt::forms::DataCombo>("dtcSeleccionarArea");
-            areas->setCurrentIndex(areas->findText(area));
+            QVERIFY(vt::test::choose(areas, area));
         }
         press(c("cmdComenzar"));
         auto* grid = c<vt::forms::DataGrid>("dtgPresupuesto");
@@ -388,10 +360,10 @@ class TestPresupuesto : public QObject {
     // Totals are plain numbers with the regional decimal sign.
     void totalsArePlainNumbers() {
         TestDatabase::exec(QStringLiteral("DELETE FROM HORAS"));
-        insertHorasRow(valores({kAna, "A1", "AC1", "D1", "T2", QDate(2026, 1, 5), 1234.5, 10.5,
-                                QStringLiteral("Dolares")}));
-        insertHorasRow(valores({kAna, "A1", "AC2", "D1", "T3", QDate(2026, 1, 6), 0.1, 0.3,
-                                QStringLiteral("Pesos Uruguayos")}));
+        rows::insert(bloque(kAna, "A1", "AC1", "D1", "T2", QDate(2026, 1, 5), 1234.5, 10.5,
+                            QStringLiteral("Dolares")));
+        rows::insert(bloque(kAna, "A1", "AC2", "D1", "T3", QDate(2026, 1, 6), 0.1, 0.3,
+                            QStringLiteral("Pesos Uruguayos")));
         abrir(Rol::JefeArea);
         press(c("cmdComenzar"));
         // 1234,5 x 10,5 x 1,5 and 0,1 x 0,3 x 1,25.
@@ -431,8 +403,8 @@ class TestPresupuesto : public QObject {
         press(c("chkActividadesNoDocentes"));
         press(c("cmdComenzar"));
         QCOMPARE(filas(c<vt::forms::DataGrid>("dtgPresupuesto")), QStringList{kAdministracion});
-        insertHorasRow(valores({kCarla, "A2", "AC2", "D2", "T2", QDate(2026, 3, 1), 10, 2,
-                                QStringLiteral("Pesos Uruguayos")}));
+        rows::insert(bloque(kCarla, "A2", "AC2", "D2", "T2", QDate(2026, 3, 1), 10, 2,
+                            QStringLiteral("Pesos Uruguayos")));
         press(c("chkSeleccionarArea"));
         press(c("chkActividadesNoDocentes"));  // cleared: the refused run ignores it
         Boxes::answer(vt::forms::Msg::OK);
