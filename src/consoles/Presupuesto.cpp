@@ -107,12 +107,12 @@ void Presupuesto::build() {
 
     // Figures unformatted, each column bound by the name of a result column.
     dtgPresupuesto->setColumns({
-        {QStringLiteral("Expr1000"), QStringLiteral("Horas"), {}, true, 900},
-        {QStringLiteral("Expr1001"), QStringLiteral("Importe"), {}, true, 1300},
-        {QStringLiteral("HORMONEDA"), QStringLiteral("Moneda"), {}, true, 1600},
-        {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo"), {}, true, 1600},
-        {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}, true, 1600},
-        {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}, true, 1700},
+        {QStringLiteral("Expr1000"), QStringLiteral("Horas"), {}, true, 800},
+        {QStringLiteral("Expr1001"), QStringLiteral("Importe"), {}, true, 1200},
+        {QStringLiteral("HORMONEDA"), QStringLiteral("Moneda"), {}, true, 1900},
+        {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo"), {}, true, 1500},
+        {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}, true, 1500},
+        {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}, true, 1800},
     });
     // A total is read out under the name of the label beside it.
     lblTotalDolares->setAccessibleName(QStringLiteral("Total dólares:"));

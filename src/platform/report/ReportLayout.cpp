@@ -196,10 +196,12 @@ class Layouter {
                     const Binding& b = section.bindings[i];
                     const int row = current_[size_t(b.level)];
                     item.text = vt::forms::formatValue(data_.value(b.level, row, b.column), {});
+                    item.cutToBox = true;
                     break;
                 }
                 case Kind::Sum:
                     item.text = sumText(section, section.bindings[i]);
+                    item.cutToBox = true;
                     break;
                 case Kind::Line:
                     item.kind = PageItem::Kind::Line;

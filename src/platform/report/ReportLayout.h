@@ -28,6 +28,9 @@ struct PageItem {
     bool opaque = false;
     bool outlined = false;
     Align align = Align::Left;
+    // A field's text is cut at its box's sides; a label's is not, since the
+    // codes it holds may print longer than its box (a long date).
+    bool cutToBox = false;
     QImage picture;
 };
 

@@ -44,17 +44,15 @@ void paintText(QPainter& painter, const PageItem& item) {
     if (item.opaque) painter.fillRect(item.rect, item.backColor);
     if (item.text.isEmpty()) return;
     painter.save();
-    // A text wider than its box is cut at the box's sides, as designed; the
-    // box's height is no limit, so that no descender is lost.
-    painter.setClipRect(QRect(item.rect.left(), item.rect.top() - item.rect.height(),
-                              item.rect.width(), item.rect.height() * 3),
-                        Qt::IntersectClip);
     painter.setFont(fontOf(item.font));
     painter.setPen(item.foreColor);
+    // A field wider than its box is cut at the box's sides, as designed; the
+    // box's height is no limit, so that no descender is lost.
     QRect box = item.rect;
     box.setHeight(std::max(box.height(), int(item.font.points * kTwipsPerPoint * 2)));
-    painter.drawText(box, int(alignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine),
-                     item.text);
+    int flags = int(alignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine);
+    if (!item.cutToBox) flags |= Qt::TextDontClip;
+    painter.drawText(box, flags, item.text);
     painter.restore();
 }
 

@@ -305,6 +305,38 @@ class TestReportEngine : public QObject {
                      qPrintable(face));
     }
 
+    // A field wider than its box is cut at the box's side; a label (its
+    // codes may print longer than designed) runs on.
+    void fieldsAreCutLabelsRunOn() {
+        ReportDesign d;
+        d.groupHeaders = {
+            {QStringLiteral("Persona"),
+             300,
+             {field(QStringLiteral("txtNombre"), QStringLiteral("Nombre"), 0, 0, 600, 240)}}};
+        d.groupFooters = {{QStringLiteral("Fin"), 0, {}}};
+        d.detail = {QStringLiteral("Detalle"),
+                    300,
+                    {label(QStringLiteral("lblLargo"), QStringLiteral("WWWWWWWWWWWWWWWW"), 0, 0,
+                           600, 240)}};
+        const Document doc = layOut(d, Personas(QList<Persona>{{"WWWWWWWWWWWWWWWW", {1.0}}}), kHoy);
+        // One pixel per 15 twips, as on the screen.
+        QImage image(doc.paperWidth / 15, doc.paperHeight / 15, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(1.0 / 15, 1.0 / 15);
+        paintPage(painter, doc.pages[0]);
+        painter.end();
+        auto inkBeyondBox = [&](const PageItem& item) {
+            const int right = (item.rect.left() + item.rect.width()) / 15 + 2;
+            for (int y = item.rect.top() / 15; y < (item.rect.top() + 240) / 15; ++y)
+                for (int x = right; x < right + 40; ++x)
+                    if (qGray(image.pixel(x, y)) < 128) return true;
+            return false;
+        };
+        QVERIFY(!inkBeyondBox(*doc.itemsOf(0, "txtNombre").front()));
+        QVERIFY(inkBeyondBox(*doc.itemsOf(0, "lblLargo").front()));
+    }
+
     // A text takes the width of its stand-in face, as the designs expect of
     // the face they name.
     void facesResolveToTheirStandIns() {
