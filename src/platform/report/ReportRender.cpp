@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <vector>
 
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Application.h"
@@ -40,11 +41,21 @@ Qt::Alignment alignmentOf(Align align) {
     return Qt::AlignLeft;
 }
 
+// The few faces of the designs, made once: a painter switches faster between
+// fonts it has seen than between new ones of the same face. Never freed, so
+// that no font outlives the application in a static destructor.
+const QFont& cachedFont(const FontSpec& spec) {
+    static auto* fonts = new std::vector<std::pair<FontSpec, QFont>>;
+    for (const auto& [known, font] : *fonts)
+        if (known == spec) return font;
+    fonts->emplace_back(spec, fontOf(spec));
+    return fonts->back().second;
+}
+
 void paintText(QPainter& painter, const PageItem& item) {
     if (item.opaque) painter.fillRect(item.rect, item.backColor);
     if (item.text.isEmpty()) return;
-    painter.save();
-    painter.setFont(fontOf(item.font));
+    painter.setFont(cachedFont(item.font));
     painter.setPen(item.foreColor);
     // A field wider than its box is cut at the box's sides, as designed; the
     // box's height is no limit, so that no descender is lost.
@@ -53,7 +64,6 @@ void paintText(QPainter& painter, const PageItem& item) {
     int flags = int(alignmentOf(item.align) | Qt::AlignTop | Qt::TextSingleLine);
     if (!item.cutToBox) flags |= Qt::TextDontClip;
     painter.drawText(box, flags, item.text);
-    painter.restore();
 }
 
 void paintPicture(QPainter& painter, const PageItem& item) {
