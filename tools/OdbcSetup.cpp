@@ -58,15 +58,24 @@ QString OdbcSetup::userDsnFile() {
     return home + QStringLiteral("/.odbc.ini");
 }
 
-QString OdbcSetup::sqliteDsnEntry(const QString& name, const QString& databasePath) {
+namespace {
+
+QString sqliteEntry(const QString& name, const QString& databasePath, bool mayCreate) {
     return QStringLiteral(
                "[%1]\n"
                "Description = Veltrano\n"
                "Driver = SQLite3\n"
                "Database = %2\n"
                "FKSupport = 1\n"
-               "Timeout = 10000\n")
-        .arg(name, databasePath);
+               "Timeout = 10000\n"
+               "NoCreat = %3\n")
+        .arg(name, databasePath, mayCreate ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+}  // namespace
+
+QString OdbcSetup::sqliteDsnEntry(const QString& name, const QString& databasePath) {
+    return sqliteEntry(name, databasePath, false);
 }
 
 void OdbcSetup::registerSqliteDsn(const QString& name, const QString& databasePath) {
@@ -96,7 +105,7 @@ std::shared_ptr<db::Connection> OdbcSetup::openSqliteFile(const QString& path,
     QFile file(ini);
     const QString name = QStringLiteral("VeltranoArchivo");
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(sqliteDsnEntry(name, QFileInfo(path).absoluteFilePath()).toUtf8()) < 0)
+        file.write(sqliteEntry(name, QFileInfo(path).absoluteFilePath(), true).toUtf8()) < 0)
         fail(QStringLiteral("No se puede escribir %1.").arg(ini));
     file.close();
 

@@ -19,7 +19,8 @@ class OdbcSetup {
     static QString userDsnFile();
 
     // The DSN entry of the embedded database: SQLite3 driver, foreign keys
-    // enforced, writers wait up to 10 s for a lock.
+    // enforced, writers wait up to 10 s for a lock, and a missing file is an
+    // error rather than a new empty database.
     static QString sqliteDsnEntry(const QString& name, const QString& databasePath);
 
     // Adds the entry to the user DSN file (created when missing), leaving

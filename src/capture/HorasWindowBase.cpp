@@ -333,11 +333,13 @@ void HorasWindowBase::buildContratoTab(QWidget* page) {
         const char* name;
         const char* field;
         QString label;
+        QString format = {};  // times and values as every window shows them
     };
     auto shownRows = [&](std::initializer_list<Shown> fields) {
         bool left = true;
         for (const Shown& shown : fields) {
             shown.box = textBox(page, QLatin1String(shown.name));
+            shown.box->setDisplayFormat(shown.format);
             shown.box->bind(adcContratos, QLatin1String(shown.field));
             shown.box->setEnabled(false);
             labelFor(page, shown.label, shown.box, left ? kLeftLabel : kRightLabel, top);
@@ -354,16 +356,16 @@ void HorasWindowBase::buildContratoTab(QWidget* page) {
          QStringLiteral("Instituto:")},
         {txtContratoArea, "txtContratoArea", "AreDescripcion", QStringLiteral("Area:")},
         {txtContratoValorHora, "txtContratoValorHora", "FunInsValor_Hora",
-         QStringLiteral("Valor hora:")},
+         QStringLiteral("Valor hora:"), vt::data::DisplayFormat::Amount},
         {txtContratoMoneda, "txtContratoMoneda", "FunInsMoneda", QStringLiteral("Moneda:")},
         {txtContratoHorasSemanales, "txtContratoHorasSemanales", "FunInsHoras_Semanales",
-         QStringLiteral("Horas semanales:")},
+         QStringLiteral("Horas semanales:"), vt::data::DisplayFormat::Amount},
         {txtContratoCategoria, "txtContratoCategoria", "FunInsCategoria",
          QStringLiteral("Categoría:")},
         {txtContratoHoraEntrada, "txtContratoHoraEntrada", "FunInsHorarioEntrada",
-         QStringLiteral("H.entrada:")},
+         QStringLiteral("H.entrada:"), vt::data::DisplayFormat::ContractStart},
         {txtContratoHoraSalida, "txtContratoHoraSalida", "FunInsHorarioSalida",
-         QStringLiteral("H.salida:")},
+         QStringLiteral("H.salida:"), vt::data::DisplayFormat::Time},
     });
 
     chkFacturador = new BoundCheckBox(QStringLiteral("Factura las horas"), page);
@@ -427,15 +429,32 @@ QString HorasWindowBase::activitiesAreaKey() const {
 }
 
 QString HorasWindowBase::budgetLinesActivityKey() const {
-    return dtcActividades->BoundText();
+    return blockActivity().toString();
 }
 
 QString HorasWindowBase::subjectsQuery() const {
     return kMateriasQuery;
 }
 
-bool HorasWindowBase::chosenActivityTeaches() const {
-    return isTrue(chosenActivityField(QStringLiteral("ActEsDocente")));
+QVariant HorasWindowBase::blockActivity() const {
+    const vt::forms::ListBinding& list = dtcActividades->binding();
+    if (list.chosenIndex() >= 0) return dtcActividades->BoundText();
+    if (list.dataChanged() || !adcHoras->hasRecordset()) return {};
+    vt::db::Recordset& block = adcHoras->Recordset();
+    if (block.BOF() || block.EOF()) return {};
+    return block.Fields(QStringLiteral("ActId"));
+}
+
+bool HorasWindowBase::activityTeaches(const QVariant& activity) const {
+    if (activity.isNull() || activity.toString().isEmpty()) return false;
+    if (dtcActividades->binding().chosenIndex() >= 0 &&
+        dtcActividades->BoundText() == activity.toString())
+        return isTrue(chosenActivityField(QStringLiteral("ActEsDocente")));
+    // An activity the list does not offer: one look-up, on the window's own
+    // connection (inside the save's transaction when the save asks).
+    auto rows = adcHoras->connection()->openRecordset(
+        QStringLiteral("SELECT ActEsDocente FROM ACTIVIDADES WHERE ActId=?"), {activity});
+    return rows->RecordCount() > 0 && isTrue(rows->value(0, 0));
 }
 
 QVariant HorasWindowBase::chosenActivityField(const QString& field) const {
@@ -446,8 +465,15 @@ bool HorasWindowBase::contractBillsHours() const {
     return isTrue(currentContractField(QStringLiteral("FunFacturador")));
 }
 
-QString HorasWindowBase::textOrEmpty(const QString& text) {
-    return text.isNull() ? QStringLiteral("") : text;
+QVariant HorasWindowBase::keyOrNull(const QString& boundText) {
+    return boundText.isEmpty() ? QVariant() : QVariant(boundText);
+}
+
+void HorasWindowBase::copyContractRateAndCategory() {
+    txtValorHora->setText(vt::forms::formatValue(
+        currentContractField(QStringLiteral("FunInsValor_Hora")), QString()));
+    txtCategoria->setText(
+        vt::forms::formatValue(currentContractField(QStringLiteral("FunInsCategoria")), QString()));
 }
 
 QVariant HorasWindowBase::currentContractField(const QString& field) const {
@@ -486,7 +512,7 @@ void HorasWindowBase::dtcAreas_Change() {
 }
 
 void HorasWindowBase::dtcActividades_Change() {
-    if (chosenActivityTeaches()) {
+    if (blockActivityTeaches()) {
         for (QWidget* control : std::initializer_list<QWidget*>{dtcRubros, dtcMaterias, cboTurno,
                                                                 txtHorarioInicial, txtHorarioFinal})
             control->setEnabled(true);
@@ -502,7 +528,7 @@ void HorasWindowBase::dtcActividades_Change() {
 
 void HorasWindowBase::dtcRubros_Change() {
     adcMaterias->setRecordSource(subjectsQuery(),
-                                 {dtcActividades->BoundText(), dtcRubros->BoundText()});
+                                 {blockActivity().toString(), dtcRubros->BoundText()});
     adcMaterias->Refresh();
     dtcMaterias->Refresh();
     dtcMaterias->setEnabled(true);
@@ -523,6 +549,10 @@ void HorasWindowBase::dtcContratos_Change() {
                                                     : dtpFechas[1]->minimumDate());
     dtpFechas[2]->setDate(final_.toDate().isValid() ? final_.toDate()
                                                     : dtpFechas[2]->minimumDate());
+    // The user's choice of a contract brings its rate and category, as the
+    // entry window's load brings the first contract's; a stored block shown
+    // by the modify window keeps its own.
+    if (dtcContratos->binding().dataChanged()) copyContractRateAndCategory();
     setBillingEditable(chkFacturador->isChecked());
 }
 
@@ -553,7 +583,9 @@ void HorasWindowBase::cmdGuardar_Click() {
     try {
         vt::db::Transaction transaction(adcHoras->connection(), true);
         writeBlockRow();
-        writeTeachingRow(chosenActivityTeaches());
+        // Teaching by the activity the row now holds: an activity that the
+        // list does not show (its area no longer lists it) is still the block's.
+        writeTeachingRow(activityTeaches(adcHoras->Recordset().Fields(QStringLiteral("ActId"))));
         transaction.commit();
     } catch (const vt::db::RuntimeError& error) {
         // The transaction has rolled back: nothing of this save is stored, and

@@ -56,15 +56,25 @@ class HorasWindowBase : public vt::forms::Form {
     void shareSaveConnection();
 
     // Values both saves read.
-    bool chosenActivityTeaches() const;
+    // The activity the block row will hold: the one chosen in the list, else
+    // (unless a choice was lost since) the one the row holds already, which
+    // the list may not offer when its area no longer lists it.
+    QVariant blockActivity() const;
+    // Whether an activity teaches: by its row in the list when it is the one
+    // chosen there, else as the database holds it; false for no activity.
+    bool activityTeaches(const QVariant& activity) const;
+    bool blockActivityTeaches() const { return activityTeaches(blockActivity()); }
     QVariant chosenActivityField(const QString& field) const;
     bool contractBillsHours() const;  // FunFacturador of the current contract row
     QVariant currentContractField(const QString& field) const;
     QString chosenCurrency() const;
     QString chosenShift() const;
     void setBillingEditable(bool editable);
-    // A list with no choice gives the empty text, which is stored as such.
-    static QString textOrEmpty(const QString& text);
+    // The current contract's rate and category into their boxes, as text.
+    void copyContractRateAndCategory();
+    // The key a list shows, for a key column: no choice stores no key (null),
+    // which the column's foreign key accepts where the empty text is refused.
+    static QVariant keyOrNull(const QString& boundText);
 
     // The block row's part of the save: currency, date and contract into the
     // row, the bound controls' edits into it, then the insert or update.

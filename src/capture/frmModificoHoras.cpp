@@ -30,6 +30,9 @@ void frmModificoHoras::Form_Load() {
         }
         const QString currency = block.Fields(QStringLiteral("HorMoneda")).toString();
         cboMoneda->setCurrentIndex(currency == vt::data::kPesosUruguayos ? 0 : 1);
+        // An activity that its area no longer lists shows as none, yet it is
+        // still the block's: it applies its teaching state all the same.
+        if (dtcActividades->binding().chosenIndex() < 0) dtcActividades_Change();
     }
 
     adcHorasRubrosMaterias->setRecordSource(
@@ -51,7 +54,8 @@ QString frmModificoHoras::activitiesAreaKey() const {
 }
 
 QString frmModificoHoras::budgetLinesActivityKey() const {
-    return chosenActivityField(QStringLiteral("ActId")).toString();
+    const QVariant chosen = chosenActivityField(QStringLiteral("ActId"));
+    return chosen.isNull() ? blockActivity().toString() : chosen.toString();
 }
 
 QString frmModificoHoras::subjectsQuery() const {
@@ -68,9 +72,12 @@ void frmModificoHoras::writeTeachingRow(bool teaching) {
             teachingRows.AddNew();
             teachingRows.setField(QStringLiteral("HorId"),
                                   adcHoras->Recordset().Fields(QStringLiteral("HorId")));
-            teachingRows.setField(QStringLiteral("RubId"), textOrEmpty(dtcRubros->BoundText()));
-            teachingRows.setField(QStringLiteral("MatId"), textOrEmpty(dtcMaterias->BoundText()));
         }
+        // What the two lists show, also into an existing row: a list refilled
+        // for another activity may no longer show the stored budget line or
+        // subject, and then the row must not keep them unseen.
+        teachingRows.setField(QStringLiteral("RubId"), keyOrNull(dtcRubros->BoundText()));
+        teachingRows.setField(QStringLiteral("MatId"), keyOrNull(dtcMaterias->BoundText()));
         teachingRows.setField(QStringLiteral("HorRubMatTurno"), chosenShift());
         // Writes the chosen budget line and subject into an existing row.
         teachingRows.Move(0);

@@ -2,7 +2,6 @@
 
 #include <QSignalBlocker>
 
-#include "platform/forms/Format.h"
 #include "platform/forms/MessageBox.h"
 #include "session/Session.h"
 
@@ -30,10 +29,7 @@ void frmRegistroHoras::Form_Load() {
     }
 
     // Rate and category start as the first contract's.
-    txtValorHora->setText(vt::forms::formatValue(
-        currentContractField(QStringLiteral("FunInsValor_Hora")), QString()));
-    txtCategoria->setText(
-        vt::forms::formatValue(currentContractField(QStringLiteral("FunInsCategoria")), QString()));
+    copyContractRateAndCategory();
     setBillingEditable(contractBillsHours());
 
     {
@@ -54,8 +50,8 @@ void frmRegistroHoras::writeTeachingRow(bool teaching) {
     rememberForRollback(teachingRow);
     teachingRow.AddNew();
     teachingRow.setField(QStringLiteral("HorId"), key);
-    teachingRow.setField(QStringLiteral("RubId"), textOrEmpty(dtcRubros->BoundText()));
-    teachingRow.setField(QStringLiteral("MatId"), textOrEmpty(dtcMaterias->BoundText()));
+    teachingRow.setField(QStringLiteral("RubId"), keyOrNull(dtcRubros->BoundText()));
+    teachingRow.setField(QStringLiteral("MatId"), keyOrNull(dtcMaterias->BoundText()));
     teachingRow.setField(QStringLiteral("HorRubMatTurno"), chosenShift());
     teachingRow.Move(0);
     teachingRow.Update();

@@ -1,6 +1,7 @@
 #include "startup/frmLogin.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "data/HoursQuery.h"
 #include "data/PasswordHash.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/DataControl.h"
@@ -60,6 +62,32 @@ qint16 comoEntero16(const QVariant& value) {
         throw db::RuntimeError(kDesbordamiento, QStringLiteral("Desbordamiento"));
     }
     return static_cast<qint16>(rounded);
+}
+
+const QString kOrigenDeDatos = QStringLiteral("RRHHODBC");
+
+// A data source of the embedded driver whose file is gone fails with the
+// driver's bare "connect failed" (the data source does not let the driver
+// create an empty file in its place); the user is told instead which file is
+// missing and how to make it.
+db::RuntimeError explicarArchivoQueFalta(const db::RuntimeError& error) {
+    const QString archivo = db::DataSource::embeddedDatabaseFile(kOrigenDeDatos);
+    if (archivo.isEmpty() || QFileInfo::exists(archivo)) return error;
+    const QString ruta = QFileInfo(archivo).absoluteFilePath();
+    const QString comoCrearla =
+        ruta == QFileInfo(db::DataSource::defaultEmbeddedDatabaseFile()).absoluteFilePath()
+            ? QStringLiteral(
+                  "Para crear la base de datos incorporada, con los datos de "
+                  "demostración, ejecute:\nveltrano-db init-embedded")
+            : QStringLiteral(
+                  "Para crear una base de datos nueva en ese archivo (con --demo, con "
+                  "los datos de demostración), ejecute:\nveltrano-db create --file \"%1\"")
+                  .arg(ruta);
+    // The path on a line of its own: the box would break it at a slash.
+    return db::RuntimeError(error.number(),
+                            QStringLiteral("No existe el archivo de la base de datos del origen de "
+                                           "datos %1:\n%2\n\n%3")
+                                .arg(kOrigenDeDatos, ruta, comoCrearla));
 }
 
 }  // namespace
@@ -146,7 +174,7 @@ void frmLogin::cmdOK_Click() {
 
         done(QDialog::Accepted);
     } catch (const db::RuntimeError& error) {
-        ManejarError(error);
+        ManejarError(explicarArchivoQueFalta(error));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "startup/modPrincipal.h"
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QWidget>
 #include <memory>
@@ -28,6 +31,16 @@ using forms::DefaultInstance;
 template <typename Ventana>
 void mostrarPrincipal() {
     DefaultInstance<Ventana>::get().Show();
+}
+
+// A core dump of a session holds the data source's password and whatever the
+// windows read; like a password manager, the program never leaves one. Not
+// dumpable also covers a dump piped to a crash collector, which the size limit
+// does not stop.
+void sinVolcadosDeMemoria() {
+    const rlimit nada{0, 0};
+    setrlimit(RLIMIT_CORE, &nada);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }
 
 bool hayVentanaVisible() {
@@ -92,6 +105,7 @@ void ManejarError(const vt::db::RuntimeError& error) {
 }
 
 int runProgram(int argc, char** argv) {
+    sinVolcadosDeMemoria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(forms::Application::Title());
     QApplication::setOrganizationName(forms::Application::CompanyName());

@@ -118,6 +118,27 @@ void insertTeachingRow(qlonglong horId, const QString& rubId, const QString& mat
               {horId, rubId, matId, turno});
 }
 
+void insertWorkshopActivity(const QList<std::pair<QString, QString>>& pairs) {
+    const QString activity = QStringLiteral("TAL");
+    TDB::exec(QStringLiteral(
+                  "INSERT INTO ACTIVIDADES (ActId, ActDescripcion, ActEsDocente) VALUES (?, ?, ?)"),
+              {activity, QStringLiteral("Talleres"), true});
+    TDB::exec(QStringLiteral("INSERT INTO AREAS_ACTIVIDADES (AreId, ActId) VALUES (?, ?)"),
+              {QStringLiteral("AR1"), activity});
+    for (const auto& [rubId, matId] : pairs)
+        TDB::exec(
+            QStringLiteral(
+                "INSERT INTO DOCENTES_RUBROS_MATERIAS (ActId, RubId, MatId) VALUES (?, ?, ?)"),
+            {activity, rubId, matId});
+}
+
+void removeSubject(const QString& matId) {
+    auto other = TDB::connect();
+    for (const char* table : {"DOCENTES_RUBROS_MATERIAS", "RUBROS_MATERIAS", "MATERIAS"})
+        other->execute(QStringLiteral("DELETE FROM %1 WHERE MatId=?").arg(QLatin1String(table)),
+                       {matId});
+}
+
 QVariantMap rowOf(const QString& sql, const QVariantList& params) {
     auto connection = TDB::connect();
     auto rows = connection->openRecordset(sql, params);
@@ -177,6 +198,11 @@ void checkSharedDesign(QWidget* window) {
     QCOMPARE(format("txtHoras"), QStringLiteral("0,00"));
     QCOMPARE(format("txtHorarioInicial"), QStringLiteral("H:mm"));
     QCOMPARE(format("txtHorarioFinal"), QStringLiteral("H:mm"));
+    // The contract's times and values as every window shows them.
+    QCOMPARE(format("txtContratoHoraEntrada"), QStringLiteral("HH:mm"));
+    QCOMPARE(format("txtContratoHoraSalida"), QStringLiteral("H:mm"));
+    QCOMPARE(format("txtContratoValorHora"), QStringLiteral("0,00"));
+    QCOMPARE(format("txtContratoHorasSemanales"), QStringLiteral("0,00"));
     QCOMPARE(control<QDateEdit>(window, QStringLiteral("dtpFechas0"))->displayFormat(),
              QStringLiteral("d-MMM-yy"));
     QCOMPARE(control<QDateEdit>(window, QStringLiteral("dtpFechas1"))->displayFormat(),

@@ -57,6 +57,13 @@ qlonglong insertBlock(const Block& block);
 void insertTeachingRow(qlonglong horId, const QString& rubId, const QString& matId,
                        const QVariant& turno);
 
+// A further teaching activity, "TAL" ("Talleres") of area "AR1", with these
+// budget line and subject pairs; none, for an activity not set up yet.
+void insertWorkshopActivity(const QList<std::pair<QString, QString>>& pairs = {});
+// Another user removes a subject together with its links, as the
+// administrator would while an hours window is open.
+void removeSubject(const QString& matId);
+
 // Columns of the first row of a query, keyed by lower-case name.
 QVariantMap rowOf(const QString& sql, const QVariantList& params = {});
 QVariantMap horasRow(qlonglong horId);

@@ -151,6 +151,7 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QCOMPARE(combo("dtcContratos")->currentText(), QString::number(fixture_.anaSecond));
         QCOMPARE(c<QDateEdit>("dtpFechas1")->date(), QDate(2023, 1, 15));
         QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Dos"));
+        QCOMPARE(box("txtContratoHoraEntrada")->text(), QStringLiteral("14:00"));
         QVERIFY(box("txtValorHora")->isEnabled());
         QVERIFY(box("txtCategoria")->isEnabled());
 
@@ -353,13 +354,18 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 9.0);
     }
 
+    // The subject was removed by the administrator while the window was
+    // open: the added teaching row is refused, and the block keeps its
+    // stored values too.
     void refusedTeachingRowWritesNothing() {
         const qlonglong horId = insertBlock(otherBlock());
         const QStringList before = hoursTablesDump();
         open(horId);
         typeInto(box("txtHoras"), QStringLiteral("8"));
         QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
-        // No budget line chosen: the added row's empty key is refused.
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Física")));
+        removeSubject(QStringLiteral("M2"));
         Boxes::answer(vt::forms::Msg::OK);
         press(c("cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
@@ -367,11 +373,138 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QCOMPARE(hoursTablesDump(), before);
 
         Boxes::clear();
-        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
-        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Física")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Matemática")));
         save();
         QCOMPARE(horasRow(horId).value("horhoras").toDouble(), 8.0);
         QCOMPARE(teachingRows(), 1L);
+    }
+
+    // A block changed to a teaching activity with no budget line or subject
+    // chosen: its teaching row is added holding neither.
+    void teachingRowWithoutBudgetLine() {
+        const qlonglong horId = insertBlock(otherBlock());
+        open(horId);
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
+        save();
+        QCOMPARE(horasRow(horId).value("actid").toString(), QStringLiteral("DOC"));
+        const QVariantMap row =
+            rowOf(QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"), {horId});
+        QVERIFY(!row.isEmpty());
+        QVERIFY(row.value("rubid").isNull());
+        QVERIFY(row.value("matid").isNull());
+        QCOMPARE(row.value("horrubmatturno").toString(), QStringLiteral(""));
+    }
+
+    // The block's area no longer lists its activity, or the user picks an
+    // area that does not: "Actividad" shows blank, yet the block keeps its
+    // activity, and with it its teaching details, shown and saved as stored.
+    void activityNotListedKeepsTheTeachingDetails_data() {
+        QTest::addColumn<bool>("linkRemoved");
+        QTest::newRow("link removed, untouched save") << true;
+        QTest::newRow("another area, no activity") << false;
+    }
+    void activityNotListedKeepsTheTeachingDetails() {
+        QFETCH(bool, linkRemoved);
+        const qlonglong horId = storedBlock(true);
+        if (linkRemoved)
+            TDB::exec(QStringLiteral("DELETE FROM AREAS_ACTIVIDADES WHERE AreId=? AND ActId=?"),
+                      {QStringLiteral("AR1"), QStringLiteral("DOC")});
+        const QStringList before = hoursTablesDump();
+        const QStringList teachingBefore = tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS"));
+        open(horId);
+        if (!linkRemoved) QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Investigación")));
+        QCOMPARE(combo("dtcActividades")->currentIndex(), -1);
+        for (const char* name : {"dtcRubros", "dtcMaterias", "cboTurno"})
+            QVERIFY2(c(name)->isEnabled(), name);
+        QCOMPARE(combo("dtcRubros")->currentText(), QStringLiteral("Rubro Uno"));
+        QCOMPARE(combo("dtcMaterias")->currentText(), QStringLiteral("Física"));
+        QCOMPARE(combo("cboTurno")->currentText(), QStringLiteral("Noche"));
+        save();
+        QCOMPARE(tableDump(QStringLiteral("HORAS_RUBROS_MATERIAS")), teachingBefore);
+        QCOMPARE(horasRow(horId).value("actid").toString(), QStringLiteral("DOC"));
+        if (linkRemoved)
+            QCOMPARE(hoursTablesDump(), before);
+        else
+            QCOMPARE(horasRow(horId).value("areid").toString(), QStringLiteral("AR2"));
+    }
+
+    // Another teaching activity whose pairs do not hold the block's budget
+    // line and subject: the lists show none of them, and the save stores
+    // what they show.
+    void teachingDetailsSavedAsShown_data() {
+        QTest::addColumn<QString>("budgetLine");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("stored");  // RubId|MatId, "-" for none
+        QTest::newRow("nothing chosen") << QString() << QString() << QStringLiteral("-|-");
+        QTest::newRow("budget line only")
+            << QStringLiteral("Rubro Dos") << QString() << QStringLiteral("R2|-");
+        QTest::newRow("both chosen")
+            << QStringLiteral("Rubro Dos") << QStringLiteral("Química") << QStringLiteral("R2|M3");
+    }
+    void teachingDetailsSavedAsShown() {
+        QFETCH(QString, budgetLine);
+        QFETCH(QString, subject);
+        QFETCH(QString, stored);
+        insertWorkshopActivity({{QStringLiteral("R2"), QStringLiteral("M3")}});
+        const qlonglong horId = storedBlock(true);
+        open(horId);
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Talleres")));
+        QCOMPARE(combo("dtcRubros")->currentIndex(), -1);
+        QCOMPARE(combo("dtcMaterias")->currentIndex(), -1);
+        if (!budgetLine.isEmpty()) QVERIFY(choose(combo("dtcRubros"), budgetLine));
+        if (!subject.isEmpty()) QVERIFY(choose(combo("dtcMaterias"), subject));
+        save();
+        QCOMPARE(horasRow(horId).value("actid").toString(), QStringLiteral("TAL"));
+        const QVariantMap row =
+            rowOf(QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS WHERE HorId=?"), {horId});
+        auto shown = [&](const char* column) {
+            const QVariant value = row.value(QLatin1String(column));
+            return value.isNull() ? QStringLiteral("-") : value.toString();
+        };
+        QCOMPARE(shown("rubid") + QLatin1Char('|') + shown("matid"), stored);
+        QCOMPARE(teachingRows(), 1L);
+    }
+
+    // The load shows the block's own rate and category; choosing another
+    // contract puts that contract's into the boxes, and the save stores them.
+    void contractChoiceSetsRateAndCategory() {
+        Block block = otherBlock();
+        block.funInsId = fixture_.anaSecond;
+        block.valorHora = 33;
+        block.categoria = QStringLiteral("Z9");
+        const qlonglong horId = insertBlock(block);
+        open(horId);
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("33"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("Z9"));
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaFirst)));
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("150,5"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("A1"));
+        save();
+        const QVariantMap row = horasRow(horId);
+        QCOMPARE(row.value("funinsid").toLongLong(), fixture_.anaFirst);
+        QCOMPARE(row.value("horvalorhora").toDouble(), 150.5);
+        QCOMPARE(row.value("horcategoria").toString(), QStringLiteral("A1"));
+    }
+
+    // Another user gave the block a teaching row while the window was open:
+    // the save's own would be a second one, which the database refuses.
+    void teachingRowAddedMeanwhile() {
+        const qlonglong horId = insertBlock(otherBlock());
+        open(horId);
+        typeInto(box("txtHoras"), QStringLiteral("8"));
+        QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Clases")));
+        QVERIFY(choose(combo("dtcRubros"), QStringLiteral("Rubro Uno")));
+        QVERIFY(choose(combo("dtcMaterias"), QStringLiteral("Física")));
+        insertTeachingRow(horId, QStringLiteral("R2"), QStringLiteral("M3"),
+                          QStringLiteral("Tarde"));
+        const QStringList before = hoursTablesDump();
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(windowOpen());
+        QCOMPARE(hoursTablesDump(), before);
+        QCOMPARE(teachingRows(), 1L);
+        Boxes::clear();
     }
 
     // Each statement of the save failed in turn: the block and its budget-line

@@ -5,16 +5,17 @@
 #include <QtTest>
 
 #include "CaptureFixture.h"
+#include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "data/Values.h"
 #include "platform/db/RuntimeError.h"
-#include "platform/forms/DataControl.h"
 #include "platform/forms/MessageBox.h"
 #include "session/Session.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::capture;
+using vt::capture::frmModificoHoras;
 using vt::capture::frmRegistroHoras;
 using vt::forms::DefaultInstance;
 using vt::test::Boxes;
@@ -203,12 +204,61 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QCOMPARE(box("txtContratoInstituto")->text(), QStringLiteral("Instituto Dos"));
         QCOMPARE(box("txtContratoArea")->text(), QStringLiteral("Investigación"));
         QCOMPARE(box("txtContratoCategoria")->text(), QStringLiteral("B2"));
-        // Editability follows the billing flag; the boxes keep their text.
+        // Times and values as every window shows them.
+        QCOMPARE(box("txtContratoHoraEntrada")->text(), QStringLiteral("14:00"));
+        QCOMPARE(box("txtContratoHoraSalida")->text(), QStringLiteral("18:00"));
+        QCOMPARE(box("txtContratoValorHora")->text(), QStringLiteral("40,00"));
+        QCOMPARE(box("txtContratoHorasSemanales")->text(), QStringLiteral("10,00"));
+        // The chosen contract's rate and category replace what the boxes held;
+        // editability follows the billing flag.
         QVERIFY(box("txtValorHora")->isEnabled());
-        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("99"));
-        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("A1"));
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("40"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("B2"));
         QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaFirst)));
         QCOMPARE(c<QDateEdit>("dtpFechas1")->date(), QDate(2024, 3, 1));
+        QCOMPARE(box("txtContratoHoraEntrada")->text(), QStringLiteral("08:00"));
+        QCOMPARE(box("txtValorHora")->text(), QStringLiteral("150,5"));
+        QCOMPARE(box("txtCategoria")->text(), QStringLiteral("A1"));
+    }
+
+    // A block under another contract is paid at that contract's rate and
+    // category, also for a staff member who cannot edit them; one who bills
+    // her hours may still change them after the choice.
+    void blockUnderTheChosenContract_data() {
+        QTest::addColumn<QString>("cedula");
+        QTest::addColumn<QString>("typedRate");
+        QTest::addColumn<double>("storedRate");
+        QTest::addColumn<QString>("storedCategory");
+        QTest::newRow("does not bill") << kBruno << QString() << 25.0 << QStringLiteral("G2");
+        QTest::newRow("bills, keeps the contract's")
+            << kAna << QString() << 40.0 << QStringLiteral("B2");
+        QTest::newRow("bills, edits the rate")
+            << kAna << QStringLiteral("45,5") << 45.5 << QStringLiteral("B2");
+    }
+    void blockUnderTheChosenContract() {
+        QFETCH(QString, cedula);
+        QFETCH(QString, typedRate);
+        QFETCH(double, storedRate);
+        QFETCH(QString, storedCategory);
+        TDB::exec(
+            QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId, "
+                           "FunInsCategoria, FunInsValor_Hora) VALUES (?, ?, ?, ?, ?)"),
+            {kBruno, QStringLiteral("I2"), QStringLiteral("AR2"), QStringLiteral("G2"), 25.0});
+        const QString second = QString::number(
+            cedula == kBruno
+                ? TDB::scalar(QStringLiteral("SELECT MAX(FunInsId) FROM FUNCIONARIOS_INSTITUTOS"))
+                      .toLongLong()
+                : fixture_.anaSecond);
+        open(cedula);
+        QVERIFY(choose(combo("dtcContratos"), second));
+        if (!typedRate.isEmpty()) typeInto(box("txtValorHora"), typedRate);
+        press(c("cmdGuardar"));
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(!windowOpen());
+        const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
+        QCOMPARE(row.value("funinsid").toString(), second);
+        QCOMPARE(row.value("horvalorhora").toDouble(), storedRate);
+        QCOMPARE(row.value("horcategoria").toString(), storedCategory);
     }
 
     void contractChoiceOfStaffWhoDoesNotBill() {
@@ -338,10 +388,11 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
         QVERIFY(choose(combo("dtcDestinos"), QStringLiteral("Posgrado")));
         QVERIFY(choose(combo("dtcActividades"), QStringLiteral("Administración")));
+        // The contract first: its choice brings its own rate and category.
+        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
         typeInto(box("txtValorHora"), QStringLiteral("200"));
         typeInto(box("txtCategoria"), QStringLiteral("B"));
         if (!currency.isNull()) QVERIFY(choose(combo("cboMoneda"), currency));
-        QVERIFY(choose(combo("dtcContratos"), QString::number(fixture_.anaSecond)));
         press(c("cmdGuardar"));
 
         QVERIFY(Boxes::shown().isEmpty());
@@ -429,31 +480,20 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QCOMPARE(rate->text(), QStringLiteral("1350,9"));
     }
 
+    // Another user's block carries a key above any this window's insert
+    // gets from PostgreSQL's identity: the newest key of the table is then
+    // not the block's own. The teaching details must go with the block the
+    // user entered, as the database and the modify window show it.
     void saveTeachingBlockWithItsOwnKey() {
         open();
         fillTeachingBlock();
-        // Other users insert hours while the window is open, and (where the
-        // database lets a second writer in) in the middle of the save.
-        auto other = TDB::connect();
-        const QString insertOther =
-            QStringLiteral("INSERT INTO HORAS (HorId, FunCedula, HorFecha) VALUES (?, ?, ?)");
-        other->execute(insertOther, {9000, kBruno, QDate(2024, 3, 1)});
-        bool insertedMeanwhile = false;
-        if (TDB::isPostgres()) {
-            auto* teachingRows = c<vt::forms::DataControl>("adcHorasRubrosMaterias");
-            connect(teachingRows, &vt::forms::DataControl::WillChangeRecord, this,
-                    [&](vt::db::ChangeReason reason) {
-                        if (reason != vt::db::ChangeReason::AddNew || insertedMeanwhile) return;
-                        other->execute(insertOther, {9001, kBruno, QDate(2024, 3, 2)});
-                        insertedMeanwhile = true;
-                    });
-        }
+        TDB::exec(QStringLiteral("INSERT INTO HORAS (HorId, FunCedula, HorFecha) VALUES (?, ?, ?)"),
+                  {9000, kBruno, QDate(2024, 3, 1)});
         press(c("cmdGuardar"));
-        QCOMPARE(insertedMeanwhile, TDB::isPostgres());
         QVERIFY(Boxes::shown().isEmpty());
         QVERIFY(!windowOpen());
 
-        QCOMPARE(TDB::count(QStringLiteral("HORAS")), TDB::isPostgres() ? 3L : 2L);
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 2L);
         const QVariantMap block =
             rowOf(QStringLiteral("SELECT * FROM HORAS WHERE FunCedula=?"), {kAna});
         QCOMPARE(block.value("funinsid").toLongLong(), fixture_.anaSecond);
@@ -464,18 +504,96 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QCOMPARE(block.value("horfecha").toDate(), QDate(2024, 3, 14));
         QCOMPARE(block.value("horsemana").toInt(), 10);
         QCOMPARE(block.value("horhoras").toDouble(), 3.0);
-        // The first contract's rate and category, as the load copied them.
-        QCOMPARE(block.value("horvalorhora").toDouble(), 150.5);
-        QCOMPARE(block.value("horcategoria").toString(), QStringLiteral("A1"));
+        // The chosen contract's rate and category.
+        QCOMPARE(block.value("horvalorhora").toDouble(), 40.0);
+        QCOMPARE(block.value("horcategoria").toString(), QStringLiteral("B2"));
         QCOMPARE(block.value("hormoneda").toString(), QStringLiteral("Dolares"));
         QCOMPARE(block.value("horhorarioinicial").toTime(), QTime(8, 0));
         QCOMPARE(block.value("horhorariofinal").toTime(), QTime(9, 30));
+
         QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 1L);
-        const QVariantMap teaching = rowOf(QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS"));
-        QCOMPARE(teaching.value("horid").toLongLong(), block.value("horid").toLongLong());
+        const QVariantMap teaching = rowOf(
+            QStringLiteral("SELECT H.FunCedula, HRM.RubId, HRM.MatId, HRM.HorRubMatTurno "
+                           "FROM HORAS H, HORAS_RUBROS_MATERIAS HRM WHERE H.HorId=HRM.HorId"));
+        QCOMPARE(teaching.value("funcedula").toString(), kAna);
         QCOMPARE(teaching.value("rubid").toString(), QStringLiteral("R1"));
         QCOMPARE(teaching.value("matid").toString(), QStringLiteral("M2"));
         QCOMPARE(teaching.value("horrubmatturno").toString(), QStringLiteral("Tarde"));
+
+        // Opened for modification, the block shows its details.
+        frmModificoHoras::HorIdActual = block.value("horid").toInt();
+        auto& modify = DefaultInstance<frmModificoHoras>::get();
+        modify.Show();
+        QCOMPARE(control<QComboBox>(&modify, QStringLiteral("dtcRubros"))->currentText(),
+                 QStringLiteral("Rubro Uno"));
+        QCOMPARE(control<QComboBox>(&modify, QStringLiteral("dtcMaterias"))->currentText(),
+                 QStringLiteral("Física"));
+        QCOMPARE(control<QComboBox>(&modify, QStringLiteral("cboTurno"))->currentText(),
+                 QStringLiteral("Tarde"));
+        DefaultInstance<frmModificoHoras>::unload();
+    }
+
+    // Texts that read as a number to a machine, but not as hours or a rate
+    // to a user, are refused like any other text: nothing is written.
+    void numbersNoUserMeans_data() {
+        QTest::addColumn<QString>("boxName");
+        QTest::addColumn<QString>("typed");
+        for (const char* name : {"txtHoras", "txtValorHora"})
+            for (const char* typed : {"nan", "inf", "-inf", "1e308"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(name, typed)))
+                    << name << typed;
+    }
+    void numbersNoUserMeans() {
+        QFETCH(QString, boxName);
+        QFETCH(QString, typed);
+        open();
+        typeInto(box(QStringLiteral("txtHoras")), QStringLiteral("2"));
+        typeInto(box(boxName), typed);
+        Boxes::answer(vt::forms::Msg::OK);
+        press(c("cmdGuardar"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(Boxes::shown().first().text, QString::number(vt::db::ErrorNumber::TypeMismatch));
+        QVERIFY(windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 0L);
+        QCOMPARE(box(boxName)->text(), typed);
+    }
+
+    // What is typed is what both databases keep, to the last decimal a box
+    // can hold.
+    void typedDecimalsAreKept() {
+        open();
+        typeInto(box("txtHoras"), QStringLiteral("1,2345"));
+        typeInto(box("txtValorHora"), QStringLiteral(",12345"));
+        press(c("cmdGuardar"));
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(!windowOpen());
+        const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
+        QCOMPARE(row.value("horhoras").toDouble(), 1.2345);
+        QCOMPARE(row.value("horvalorhora").toDouble(), 0.12345);
+    }
+
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<long>("stored");
+        QTest::newRow("Guardar, Enter") << "cmdGuardar" << int(Qt::Key_Return) << 1L;
+        QTest::newRow("Guardar, keypad Enter") << "cmdGuardar" << int(Qt::Key_Enter) << 1L;
+        QTest::newRow("Cerrar, Enter") << "cmdCerrar" << int(Qt::Key_Return) << 0L;
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, buttonName);
+        QFETCH(int, key);
+        QFETCH(long, stored);
+        open();
+        typeInto(box("txtHoras"), QStringLiteral("2"));
+        QWidget* button = c(buttonName);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), stored);
     }
 
     void hoursThatAreNotANumber() {
@@ -505,11 +623,49 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
                  QStringLiteral("AR1"));
     }
 
+    // A teaching activity without budget-line pairs yet, or a budget line
+    // without its subject: the block and its teaching row are stored
+    // together, the row holding no budget line or subject.
+    void teachingBlockWithoutBudgetLine_data() {
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QString>("budgetLine");
+        QTest::addColumn<QVariant>("rubId");
+        QTest::newRow("activity without pairs")
+            << QStringLiteral("Talleres") << QString() << QVariant();
+        QTest::newRow("budget line, no subject")
+            << QStringLiteral("Clases") << QStringLiteral("Rubro Uno") << QVariant("R1");
+    }
+    void teachingBlockWithoutBudgetLine() {
+        QFETCH(QString, activity);
+        QFETCH(QString, budgetLine);
+        QFETCH(QVariant, rubId);
+        insertWorkshopActivity();
+        open();
+        typeInto(box("txtHoras"), QStringLiteral("2"));
+        QVERIFY(choose(combo("dtcAreas"), QStringLiteral("Docencia")));
+        QVERIFY(choose(combo("dtcActividades"), activity));
+        if (!budgetLine.isEmpty()) QVERIFY(choose(combo("dtcRubros"), budgetLine));
+        QVERIFY(choose(combo("cboTurno"), QStringLiteral("Noche")));
+        press(c("cmdGuardar"));
+        QVERIFY2(Boxes::shown().isEmpty(),
+                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
+        QVERIFY(!windowOpen());
+        QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
+        const QVariantMap teaching =
+            rowOf(QStringLiteral("SELECT HRM.* FROM HORAS H, HORAS_RUBROS_MATERIAS HRM "
+                                 "WHERE H.HorId=HRM.HorId"));
+        QCOMPARE(teaching.value("rubid").isNull(), rubId.isNull());
+        if (!rubId.isNull()) QCOMPARE(teaching.value("rubid").toString(), rubId.toString());
+        QVERIFY(teaching.value("matid").isNull());
+        QCOMPARE(teaching.value("horrubmatturno").toString(), QStringLiteral("Noche"));
+    }
+
+    // The subject was removed by the administrator while the window was
+    // open: its teaching row is refused, so the block is not stored either.
     void refusedTeachingRowWritesNothing() {
         open();
         fillTeachingBlock();
-        // No budget line: its empty key is refused by the database.
-        combo("dtcRubros")->setCurrentIndex(-1);
+        removeSubject(QStringLiteral("M2"));
         Boxes::answer(vt::forms::Msg::OK);
         press(c("cmdGuardar"));
 

@@ -2,6 +2,7 @@
 
 #include "data/BudgetQuery.h"
 #include "data/MonthReportQuery.h"
+#include "support/TestSupport.h"
 
 using vt::data::BudgetChoices;
 using Period = BudgetChoices::Period;
@@ -94,5 +95,5 @@ class TestReportQueries : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportQueries)
+VT_TEST_MAIN(TestReportQueries)
 #include "tst_ReportQueries.moc"

@@ -1,4 +1,5 @@
 #include <QtTest>
+#include <limits>
 
 #include "data/PasswordHash.h"
 #include "data/Schema.h"
@@ -83,6 +84,17 @@ QStringList allTables(vt::db::Connection& c) {
                   : c.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
                                                    "'table' AND name NOT LIKE 'sqlite_%'"));
     return column(*rs);
+}
+
+// An insert of one column's value into a table, with the table's key when
+// the column is not the key itself.
+QString insertOf(const QString& table, const QString& keyColumn, const QString& column) {
+    return keyColumn.isEmpty() ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, column)
+                               : QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                     .arg(table, keyColumn, column);
+}
+QVariantList insertValues(const QString& keyColumn, const QVariant& key, const QVariant& value) {
+    return keyColumn.isEmpty() ? QVariantList{value} : QVariantList{key, value};
 }
 
 void refuses(const QString& sql, const QVariantList& params) {
@@ -276,18 +288,164 @@ class tst_Schema : public QObject {
         QFETCH(QString, columnName);
         QFETCH(QVariant, good);
         QFETCH(QVariant, bad);
-        const QString sql =
-            keyColumn.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, columnName)
-                : QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                      .arg(table, keyColumn, columnName);
+        const QString sql = insertOf(table, keyColumn, columnName);
         auto params = [&](const QVariant& value) {
-            return keyColumn.isEmpty() ? QVariantList{value} : QVariantList{keyValue, value};
+            return insertValues(keyColumn, keyValue, value);
         };
         refuses(sql, params(bad));
         QCOMPARE(TestDatabase::count(table), 0L);
         TestDatabase::exec(sql, params(good));
         QCOMPARE(TestDatabase::count(table), 1L);
+    }
+
+    // Decimals keep the number the program hands them, every decimal of it,
+    // on both databases alike; a number out of the column's range (hours and
+    // rates below 10^10, the pay factor below 10^5) is refused by both
+    // instead of stored by one.
+    void numbersKeptAlikeOnBothDatabases_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QVariant>("keyValue");
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("kept");
+        struct Column {
+            const char* table;
+            const char* key;
+            QVariant keyValue;
+            const char* column;
+        };
+        const QList<Column> hoursAndRates = {
+            {"HORAS", "", {}, "HorHoras"},
+            {"HORAS", "", {}, "HorValorHora"},
+            {"HHORAS", "HorId", 1, "HorHoras"},
+            {"HHORAS", "HorId", 1, "HorValorHora"},
+            {"FUNCIONARIOS_INSTITUTOS", "", {}, "FunInsValor_Hora"},
+            {"FUNCIONARIOS_INSTITUTOS", "", {}, "FunInsHoras_Semanales"},
+        };
+        const double infinity = std::numeric_limits<double>::infinity();
+        const QList<std::pair<double, bool>> hoursAndRateValues = {
+            {1.2345, true},        {0.12345, true},      {1.0 / 3.0, true},     {-2.5, true},
+            {9999999999.99, true}, {10000000000, false}, {-10000000000, false}, {infinity, false},
+        };
+        for (const Column& c : hoursAndRates)
+            for (const auto& [value, kept] : hoursAndRateValues)
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1.%2 %3").arg(c.table, c.column).arg(value, 0, 'g', 17)))
+                    << c.table << c.key << c.keyValue << c.column << value << kept;
+        const QList<std::pair<double, bool>> payFactors = {
+            {1.2345, true}, {1.0 / 3.0, true}, {99999.9999, true}, {100000, false}};
+        for (const auto& [value, kept] : payFactors)
+            QTest::newRow(qPrintable(QStringLiteral("TipPorcentaje %1").arg(value, 0, 'g', 17)))
+                << "TIPOHORAS"
+                << "TipId" << QVariant("EXTR") << "TipPorcentaje" << value << kept;
+    }
+    void numbersKeptAlikeOnBothDatabases() {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QVariant, keyValue);
+        QFETCH(QString, columnName);
+        QFETCH(double, value);
+        QFETCH(bool, kept);
+        const QString sql = insertOf(table, keyColumn, columnName);
+        const QVariantList params = insertValues(keyColumn, keyValue, value);
+        if (!kept) {
+            refuses(sql, params);
+            QCOMPARE(TestDatabase::count(table), 0L);
+            return;
+        }
+        TestDatabase::exec(sql, params);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT %1 FROM %2").arg(columnName, table))
+                     .toDouble(),
+                 value);
+    }
+
+    // Every text column takes as many characters as its width, and one more
+    // is refused, on both databases.
+    void textsAsWideAsTheirColumns_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("keyColumn");
+        QTest::addColumn<QVariant>("keyValue");
+        QTest::addColumn<QString>("columnName");
+        QTest::addColumn<int>("width");
+        struct Columns {
+            const char* table;
+            const char* key;
+            QVariant keyValue;
+            QList<std::pair<const char*, int>> columns;
+        };
+        const QList<Columns> tables = {
+            {"AREAS", "", {}, {{"AreId", 4}}},
+            {"AREAS", "AreId", "A", {{"AreDescripcion", 30}}},
+            {"INSTITUTOS", "", {}, {{"InsId", 4}}},
+            {"INSTITUTOS", "InsId", "I", {{"InsDescripcion", 30}}},
+            {"ACTIVIDADES", "", {}, {{"ActId", 4}}},
+            {"ACTIVIDADES", "ActId", "C", {{"ActDescripcion", 30}}},
+            {"DESTINOS", "", {}, {{"DesId", 4}}},
+            {"DESTINOS", "DesId", "D", {{"DesDescripcion", 30}}},
+            {"TIPOHORAS", "", {}, {{"TipId", 4}}},
+            {"TIPOHORAS", "TipId", "T", {{"TipDescripcion", 30}}},
+            {"RUBROS", "", {}, {{"RubId", 4}}},
+            {"RUBROS", "RubId", "R", {{"RubDescripcion", 30}}},
+            {"MATERIAS", "", {}, {{"MatId", 4}}},
+            {"MATERIAS", "MatId", "M", {{"MatDescripcion", 30}}},
+            {"FUNCIONARIOS", "", {}, {{"FunCedula", 12}}},
+            {"FUNCIONARIOS",
+             "FunCedula",
+             "1",
+             {{"FunNombres", 30},
+              {"FunApellidos", 30},
+              {"FunTelefonos", 30},
+              {"FunDireccion", 30}}},
+            {"FUNCIONARIOS_INSTITUTOS", "", {}, {{"FunInsCategoria", 30}, {"FunInsMoneda", 30}}},
+            {"USUARIOS", "", {}, {{"UsuLogin", 12}}},
+            {"USUARIOS", "UsuLogin", "u", {{"UsuPassword", 128}}},
+            {"PERMISOS", "PerId", 9, {{"PerDescripcion", 50}}},
+            {"HORAS", "", {}, {{"HorCategoria", 30}, {"HorMoneda", 30}}},
+            {"HHORAS", "HorId", 1, {{"HorCategoria", 30}, {"HorMoneda", 30}}},
+            {"HORAS_RUBROS_MATERIAS", "", {}, {{"HorRubMatTurno", 20}}},
+            {"CIERREMESES", "", {}, {{"CieMesArchivoHoras", 255}}},
+        };
+        for (const Columns& t : tables)
+            for (const auto& [column, width] : t.columns)
+                QTest::newRow(qPrintable(QStringLiteral("%1.%2").arg(t.table, column)))
+                    << t.table << t.key << t.keyValue << column << width;
+    }
+    void textsAsWideAsTheirColumns() {
+        QFETCH(QString, table);
+        QFETCH(QString, keyColumn);
+        QFETCH(QVariant, keyValue);
+        QFETCH(QString, columnName);
+        QFETCH(int, width);
+        const QString sql = insertOf(table, keyColumn, columnName);
+        auto params = [&](const QString& value) {
+            return insertValues(keyColumn, keyValue, value);
+        };
+        // Characters, not bytes: each "ñ" takes two bytes in UTF-8.
+        const QString widest = QString(width - 1, QChar(0xF1)) + QLatin1Char('z');
+        refuses(sql, params(widest + QLatin1Char('z')));
+        // The location of the hours file, pasted whole from somewhere.
+        if (columnName == QLatin1String("CieMesArchivoHoras"))
+            refuses(sql, params(QString(10000, QLatin1Char('x'))));
+        QCOMPARE(TestDatabase::count(table), 0L);
+        TestDatabase::exec(sql, params(widest));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT %1 FROM %2").arg(columnName, table))
+                     .toString(),
+                 widest);
+    }
+
+    // A block has at most one row of teaching details, so that the modify
+    // window's delete removes exactly the one it shows.
+    void oneTeachingRowPerBlock() {
+        insertMasterRows();
+        const QString insert = QStringLiteral(
+            "INSERT INTO HORAS_RUBROS_MATERIAS (HorId, RubId, MatId, HorRubMatTurno) "
+            "VALUES (?, ?, ?, ?)");
+        TestDatabase::exec(insert, {1, "R101", "PRG1", "Mañana"});
+        refuses(insert, {1, "R101", "PRG1", "Tarde"});
+        TestDatabase::exec(insert, {2, "R101", "PRG1", "Tarde"});
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS"), 2L);
+        QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS", "HorId = ?", {1}), 1L);
     }
 
     // Foreign keys and keys refuse rows; nothing is written.

@@ -174,7 +174,10 @@ class tst_Main : public QObject {
         QCOMPARE(loadedMainWindows(), QStringList{"frmUsuarioComun"});
     }
 
-    // Cancel, Esc and the close box end the program before the splash.
+    // Cancel, Esc and the close box end the program before the splash: the
+    // user saw the login dialog only, nothing is left on the screen to keep
+    // the program running, and the typed password never reached the
+    // database (its old stored form was not replaced by a hash).
     void loginAbandoned_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("Cancel") << "cancel";
@@ -196,10 +199,14 @@ class tst_Main : public QObject {
                 c.dialog->close();
         });
 
-        QVERIFY(vt::forms::Application::endRequested());
         QCOMPARE(log_.shown, QStringList{"frmLogin"});
+        QVERIFY(openLoginDialog() == nullptr);
+        QVERIFY(!anyWindowVisible());
         QVERIFY(loadedMainWindows().isEmpty());
         QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(storedPassword(QStringLiteral("ana")),
+                 QVariant(legacyForm(QStringLiteral("Clave1"))));
+        QVERIFY(vt::startup::UsuarioLogin.isEmpty());
         QVERIFY(vt::startup::CedulaActual.isEmpty());
     }
 

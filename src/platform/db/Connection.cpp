@@ -73,6 +73,25 @@ DbKind detectKind(const QSqlDatabase& db) {
     return DbKind::Other;
 }
 
+// psqlODBC's communication log (/tmp/psqlodbc_*.log, readable by every local
+// user) follows the driver list, which Debian ships with CommLog=1, whenever
+// no open connection says otherwise: "CommLog = 0" in the data source keeps
+// it off only while that connection is open, and the last one to close writes
+// the file. Switching the connection's log on and off again leaves the driver
+// counting one more connection without a log for the rest of the process, so
+// no file is ever written, whatever the driver list or the data source say.
+// That leans on the driver's bookkeeping; the README's set-up test, run with
+// the machine's own driver list, fails if a log appears again.
+constexpr SQLINTEGER kPsqlodbcCommLog = 65537;  // SQL_ATTR_PGOPT_COMMLOG
+
+void turnDriverLogOff(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return;
+    SQLHDBC hdbc = *static_cast<const SQLHDBC*>(handle.constData());
+    SQLSetConnectAttr(hdbc, kPsqlodbcCommLog, reinterpret_cast<SQLPOINTER>(1), SQL_IS_INTEGER);
+    SQLSetConnectAttr(hdbc, kPsqlodbcCommLog, reinterpret_cast<SQLPOINTER>(0), SQL_IS_INTEGER);
+}
+
 }  // namespace
 
 std::shared_ptr<Connection> Connection::open(const QString& connectionString) {
@@ -113,6 +132,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString,
             failure = errorText(db.lastError());
         else
             connection->dialect_ = Dialect(detectKind(db));
+        if (connection->dialect_.kind() == DbKind::PostgreSQL) turnDriverLogOff(db);
     }
     if (!failure.isNull())
         throw RuntimeError(ErrorNumber::DatabaseError,

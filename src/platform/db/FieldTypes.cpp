@@ -1,6 +1,8 @@
 #include "platform/db/FieldTypes.h"
 
+#include <QRegularExpression>
 #include <QString>
+#include <limits>
 
 namespace vt::db {
 
@@ -39,6 +41,47 @@ bool isTextType(QMetaType type) {
     }
 }
 
+std::optional<double> numberFromText(const QString& text) {
+    QString t = text.trimmed();
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression written(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!written.match(t).hasMatch()) return std::nullopt;
+    // Given digits only, the conversion fails on range alone: too large
+    // comes back infinite, too small as zero.
+    return t.toDouble();
+}
+
+bool integerFits(qlonglong value, QMetaType type) {
+    auto within = [value](auto sample) {
+        using Limits = std::numeric_limits<decltype(sample)>;
+        if (value < 0) return Limits::is_signed && value >= qlonglong(Limits::min());
+        return quint64(value) <= quint64(Limits::max());
+    };
+    switch (type.id()) {
+        case QMetaType::Int:
+            return within(int());
+        case QMetaType::UInt:
+            return within(uint());
+        case QMetaType::Short:
+            return within(short());
+        case QMetaType::UShort:
+            return within(ushort());
+        case QMetaType::Long:
+            return within(long());
+        case QMetaType::ULong:
+            return within(ulong());
+        case QMetaType::SChar:
+            return within(static_cast<signed char>(0));
+        case QMetaType::UChar:
+            return within(uchar());
+        case QMetaType::ULongLong:
+            return value >= 0;
+        default:
+            return true;
+    }
+}
+
 std::optional<bool> flagValue(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
     if (value.typeId() == QMetaType::Bool) return value.toBool();
@@ -51,10 +94,7 @@ std::optional<bool> flagValue(const QVariant& value) {
     if (text == QLatin1String("false") || text == QLatin1String("no") ||
         text == QLatin1String("falso") || text == QLatin1String("f"))
         return false;
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (ok) return number != 0;
+    if (const auto number = numberFromText(text)) return *number != 0;
     return std::nullopt;
 }
 

@@ -14,6 +14,18 @@ bool isNumericType(QMetaType type);  // integer or floating point
 // Texts, and columns whose type the driver did not tell.
 bool isTextType(QMetaType type);
 
+// A number as people write it: digits with an optional sign and at most one
+// decimal separator, a comma or a point (with both, the points group
+// thousands: "1.234,5"); blanks around it are ignored. Exponents, "nan" and
+// "inf" are no numbers a user means, so they give nothing, as any other text
+// does. Digits too many for a double give an infinite value, for the caller
+// to refuse as an overflow.
+std::optional<double> numberFromText(const QString& text);
+
+// Whether a whole number fits a column of an integer type (a 32-bit INTEGER
+// takes no 99999999999, an unsigned one no negative number).
+bool integerFits(qlonglong value, QMetaType type);
+
 // A value read as a flag: a Boolean, a number (non-zero is true, as flags come
 // back from databases without a Boolean type), or a text such as "Si"/"No",
 // "True"/"False", "1"/"0". Nothing when it reads as neither, or is null.

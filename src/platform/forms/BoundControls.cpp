@@ -36,9 +36,12 @@ QVariant currentValue(DataControl* source, const QString& field) {
 bool sameValue(const QVariant& a, const QVariant& b) {
     if (!a.isValid() || !b.isValid() || a.isNull() || b.isNull()) return false;
     if (db::isNumericType(a.metaType()) || db::isNumericType(b.metaType())) {
-        bool okA = false, okB = false;
-        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
-        if (okA && okB) return x == y;
+        auto number = [](const QVariant& v) -> std::optional<double> {
+            if (db::isNumericType(v.metaType())) return v.toDouble();
+            return db::numberFromText(v.toString());
+        };
+        const auto x = number(a), y = number(b);
+        if (x && y) return *x == *y;
     }
     return a.toString() == b.toString();
 }

@@ -137,6 +137,8 @@ class ListBinding : public QObject {
     DataControl* rowSource() const { return rowSource_; }
     DataControl* dataSource() const { return dataSource_; }
     const QString& dataField() const { return dataField_; }
+    // A choice since the bound row was read, not yet written into it.
+    bool dataChanged() const { return dirty_; }
 
     // Re-reads the list from the row source's current recordset.
     void Refresh();

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/forms/Guard.h"
@@ -52,6 +53,14 @@ int keyAsciiOf(const QKeyEvent* e) {
     return text.at(0).unicode();
 }
 
+bool isEnterKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+bool canBePressed(const QPushButton* button) {
+    return button->isEnabled() && button->isVisible();
+}
+
 }  // namespace
 
 // Watches the whole application for what a Form cannot see on its own:
@@ -70,8 +79,16 @@ class FormEventHub : public QObject {
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (auto* form = qobject_cast<Form*>(w->window())) return form->previewKey(watched, e);
-            return false;
+            auto* form = qobject_cast<Form*>(w->window());
+            if (!form) return false;
+            if (form->previewKey(watched, e)) return true;
+            // Enter presses the focused button, as Space does; Qt leaves
+            // that to the buttons of dialogs only.
+            auto* key = static_cast<QKeyEvent*>(e);
+            auto* button = qobject_cast<QPushButton*>(w);
+            if (!button || !isEnterKey(key) || !canBePressed(button)) return false;
+            if (!key->isAutoRepeat()) button->click();
+            return true;
         }
         if (e->type() == QEvent::WindowActivate && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
@@ -251,6 +268,21 @@ void Form::closeEvent(QCloseEvent* e) {
         e->accept();
     else
         e->ignore();
+}
+
+void Form::keyPressEvent(QKeyEvent* e) {
+    // Enter that no control took (a focused button takes it first) presses
+    // the window's default button, as in a dialog.
+    if (isEnterKey(e)) {
+        const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+        for (QPushButton* button : buttons) {
+            if (!button->isDefault() || button->window() != this || !canBePressed(button)) continue;
+            if (!e->isAutoRepeat()) button->click();
+            e->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void Form::resizeEvent(QResizeEvent* e) {

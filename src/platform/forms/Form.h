@@ -16,7 +16,8 @@ namespace vt::forms {
 //  - Form_KeyPress for keys pressed while it is active when KeyPreview is on;
 //    setting keyAscii to 0 swallows the key,
 //  - Form_Resize after the window's size changed.
-// Every handler runs guarded (see Guard.h).
+// Every handler runs guarded (see Guard.h). Enter presses the focused push
+// button, as Space does, and otherwise the window's default button, if any.
 class Form : public QWidget {
     Q_OBJECT
   public:
@@ -70,6 +71,7 @@ class Form : public QWidget {
 
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -6,9 +6,11 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/db/FieldTypes.h"
+#include "platform/db/RuntimeError.h"
 
 namespace vt::forms {
 
@@ -38,23 +40,16 @@ bool toNumber(const QVariant& value, double* out) {
         return ok;
     }
     if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray) {
-        QString text = value.toString().trimmed();
-        if (text.contains(QLatin1Char(',')) && text.contains(QLatin1Char('.')))
-            text.remove(QLatin1Char('.'));
-        text.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        *out = text.toDouble(&ok);
-        return ok && !text.isEmpty();
+        const auto number = db::numberFromText(value.toString());
+        if (!number) return false;
+        *out = *number;
+        return true;
     }
     return false;
 }
 
 QString withComma(QString text) {
     text.replace(QLatin1Char('.'), QLatin1Char(','));
-    // "-0,00" after rounding a tiny negative number reads as zero.
-    if (text.startsWith(QLatin1Char('-')) &&
-        !text.contains(QRegularExpression(QStringLiteral("[1-9]"))))
-        text.remove(0, 1);
     return text;
 }
 
@@ -62,15 +57,24 @@ QString withComma(QString text) {
 // a sum of decimals that binary arithmetic left a hair off (0.1 + 0.2) reads
 // as the decimal it stands for.
 QString plainNumber(double v) {
-    const double rounded = QString::number(v, 'g', 15).toDouble();
+    // + 0.0 turns a negative zero into zero, so that it shows without a sign.
+    const double rounded = QString::number(v + 0.0, 'g', 15).toDouble() + 0.0;
     return withComma(QString::number(rounded, 'f', QLocale::FloatingPointShortest));
 }
 
 QString fixedNumber(double v, int decimals) {
     // Half away from zero, as people round money.
     const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(v * scale) / scale;
+    double rounded = std::round(v * scale) / scale;
+    // A tiny negative number rounded to zero reads as zero, not "-0,00".
+    if (rounded == 0) rounded = 0;
     return withComma(QString::number(rounded, 'f', decimals));
+}
+
+[[noreturn]] void overflow(const QString& text) {
+    throw db::RuntimeError(
+        kOverflow,
+        QStringLiteral("Desbordamiento: el número \"%1\" no cabe en el campo.").arg(text));
 }
 
 // Two-digit years as the users' regional settings read them.
@@ -196,17 +200,28 @@ QVariant parseValue(const QString& text, QMetaType columnType) {
         return text;
     }
     if (db::isIntegerType(columnType)) {
+        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+        if (!whole.match(t).hasMatch()) return text;
         bool ok = false;
-        const qlonglong n = t.toLongLong(&ok);
-        if (!ok) return text;
-        QVariant v(n);
+        QVariant v;
+        if (id == QMetaType::ULongLong && !t.startsWith(QLatin1Char('-')))
+            v = t.toULongLong(&ok);
+        else if (const qlonglong n = t.toLongLong(&ok); ok && db::integerFits(n, columnType))
+            v = n;
+        else
+            ok = false;
+        // Digits only: what does not convert is too large for the column.
+        if (!ok) overflow(text);
         v.convert(columnType);
         return v;
     }
     if (db::isNumericType(columnType)) {
-        double n = 0;
-        if (!toNumber(t, &n)) return text;
-        QVariant v(n);
+        const auto n = db::numberFromText(t);
+        if (!n) return text;
+        const double limit = id == QMetaType::Float ? double(std::numeric_limits<float>::max())
+                                                    : std::numeric_limits<double>::max();
+        if (!(std::abs(*n) <= limit)) overflow(text);
+        QVariant v(*n);
         v.convert(columnType);
         return v;
     }

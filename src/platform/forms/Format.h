@@ -21,9 +21,15 @@ inline const QString FlagFormat = QStringLiteral("Si/No");
 // Reads text typed into a bound box back into a value of the column's type.
 // Numbers accept a decimal comma or point, times "H:mm" or "H:mm:ss", dates
 // ISO, "d-M-yy", "d/M/yyyy" or with the month's name ("5-ene-26"), two-digit
-// years 00-29 meaning 20xx; flags "Si"/"No", "True"/"False", 1/0. An empty
-// text gives a null value; text that does not parse is returned unchanged
-// (a QString), so that the caller can tell it from a parsed value.
+// years 00-29 meaning 20xx; flags "Si"/"No", "True"/"False", 1/0. Numbers
+// are written as people write them (db::numberFromText): no exponent, no
+// "nan" or "inf". An empty text gives a null value; text that does not parse
+// is returned unchanged (a QString), so that the caller can tell it from a
+// parsed value. A number too large for the column's type (99999999999 for a
+// 32-bit integer) raises the overflow run-time error, kOverflow.
 QVariant parseValue(const QString& text, QMetaType columnType);
+
+// Number of the run-time error of a typed number too large for its column.
+inline constexpr long kOverflow = 6;
 
 }  // namespace vt::forms

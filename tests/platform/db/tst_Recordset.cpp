@@ -291,15 +291,14 @@ class tst_Recordset : public QObject {
         TestDatabase::exec(
             QStringLiteral("INSERT INTO MATERIAS (MatId, MatDescripcion) VALUES (?, ?)"),
             {QStringLiteral("M1"), QStringLiteral("Materia")});
-        for (const char* rubro : {"R1", "R2"})
+        for (const auto& [horId, rubro] : {std::pair{7, "R1"}, std::pair{8, "R2"}})
             TestDatabase::exec(
                 QStringLiteral(
                     "INSERT INTO HORAS_RUBROS_MATERIAS (HorId, RubId, MatId, HorRubMatTurno) "
                     "VALUES (?, ?, ?, ?)"),
-                {7, QLatin1String(rubro), QStringLiteral("M1"), QStringLiteral("Mañana")});
-        auto rs = TestDatabase::connect()->openRecordset(
-            QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS WHERE HorId = ? ORDER BY RubId"),
-            {7});
+                {horId, QLatin1String(rubro), QStringLiteral("M1"), QStringLiteral("Mañana")});
+        auto rs = TestDatabase::connect()->openRecordset(QStringLiteral(
+            "SELECT * FROM HORAS_RUBROS_MATERIAS WHERE HorId IN (7, 8) ORDER BY RubId"));
         rs->setField(QStringLiteral("HorRubMatTurno"), QStringLiteral("Noche"));
         rs->Update();
         QCOMPARE(
@@ -328,7 +327,7 @@ class tst_Recordset : public QObject {
         rs->setField(QStringLiteral("AreId"), QStringLiteral("A2"));
         rs->setField(QStringLiteral("FunInsId"), dbtest::contractId());
         rs->setField(QStringLiteral("HorFecha"), QDate(2001, 11, 8));
-        rs->setField(QStringLiteral("HorHoras"), 1.234);  // stored with two decimals on PostgreSQL
+        rs->setField(QStringLiteral("HorHoras"), 1.234);
         rs->setField(QStringLiteral("HorHorarioInicial"), QTime(8, 0));
         rs->setField(QStringLiteral("HorMoneda"), QString());
         // Another user saves a block meanwhile.
@@ -658,7 +657,7 @@ class tst_Recordset : public QObject {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
         QTest::newRow("decimal") << "HorValorHora" << QVariant(1234.56);
-        QTest::newRow("decimal rounded by the column") << "HorHoras" << QVariant(2.345);
+        QTest::newRow("decimal of three places") << "HorHoras" << QVariant(2.345);
         QTest::newRow("one third") << "HorHoras" << QVariant(1.0 / 3.0);
         QTest::newRow("small decimal") << "HorHoras" << QVariant(0.1);
         QTest::newRow("zero") << "HorHoras" << QVariant(0.0);

@@ -1,7 +1,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <limits>
 
+#include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "support/TestSupport.h"
 
@@ -16,6 +18,8 @@ class TestFormat : public QObject {
     void parses_data();
     void parses();
     void parsedDateTimeKeepsTheTime();
+    void numbersThatDoNotFitTheirColumn_data();
+    void numbersThatDoNotFitTheirColumn();
 };
 
 void TestFormat::formats_data() {
@@ -85,6 +89,13 @@ void TestFormat::formats_data() {
                                 << "03/02/2026";
     QTest::newRow("plain time") << QVariant(QTime(7, 0)) << ""
                                 << "7:00:00";
+    // A value no user typed (written by another program) is shown as it is,
+    // its sign included.
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("amount minus infinity") << QVariant(-infinity) << "0,00"
+                                           << "-inf";
+    QTest::newRow("plain minus infinity") << QVariant(-infinity) << ""
+                                          << "-inf";
 }
 
 void TestFormat::formats() {
@@ -106,6 +117,18 @@ void TestFormat::parses_data() {
     QTest::newRow("decimal grouped") << "1.234,5" << dbl << QVariant(1234.5);
     QTest::newRow("decimal with blanks") << " 8 " << dbl << QVariant(8.0);
     QTest::newRow("decimal not a number") << "ocho" << dbl << QVariant(QStringLiteral("ocho"));
+    QTest::newRow("decimal negative") << "-0,5" << dbl << QVariant(-0.5);
+    // What a user never means by a number is refused like any other text.
+    for (const char* notANumber :
+         {"nan", "NaN", "inf", "-inf", "+inf", "Infinity", "1e308", "1e3", "2,5e1", "0x10"})
+        QTest::newRow(qPrintable(QStringLiteral("decimal %1").arg(notANumber)))
+            << notANumber << dbl << QVariant(QString::fromLatin1(notANumber));
+    QTest::newRow("integer nan") << "nan" << integer << QVariant(QStringLiteral("nan"));
+    QTest::newRow("flag nan") << "nan" << flag << QVariant(QStringLiteral("nan"));
+    QTest::newRow("flag inf") << "inf" << flag << QVariant(QStringLiteral("inf"));
+    QTest::newRow("integer widest") << "2147483647" << integer << QVariant(2147483647);
+    QTest::newRow("integer narrowest")
+        << "-2147483648" << integer << QVariant(std::numeric_limits<int>::min());
     QTest::newRow("integer") << "12" << integer << QVariant(12);
     QTest::newRow("integer with decimals") << "1,5" << integer << QVariant(QStringLiteral("1,5"));
     QTest::newRow("empty is null") << "" << dbl << QVariant();
@@ -143,6 +166,34 @@ void TestFormat::parses() {
 void TestFormat::parsedDateTimeKeepsTheTime() {
     const QVariant v = parseValue(QStringLiteral("2-3-26 7:45"), QMetaType(QMetaType::QDateTime));
     QCOMPARE(v.toDateTime(), QDateTime(QDate(2026, 3, 2), QTime(7, 45)));
+}
+
+// A number that reads as one but does not fit its column's type is an
+// overflow, never a value wrapped around or rounded to infinity.
+void TestFormat::numbersThatDoNotFitTheirColumn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::newRow("year past 32 bits") << "99999999999" << int(QMetaType::Int);
+    QTest::newRow("month wrapping to 5") << "4294967301" << int(QMetaType::Int);
+    QTest::newRow("below 32 bits") << "-2147483649" << int(QMetaType::Int);
+    QTest::newRow("short") << "40000" << int(QMetaType::Short);
+    QTest::newRow("negative unsigned") << "-1" << int(QMetaType::UInt);
+    QTest::newRow("past 64 bits") << "99999999999999999999" << int(QMetaType::LongLong);
+    QTest::newRow("decimal past a double")
+        << QStringLiteral("1") + QString(400, QLatin1Char('0')) << int(QMetaType::Double);
+}
+
+void TestFormat::numbersThatDoNotFitTheirColumn() {
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    try {
+        const QVariant parsed = parseValue(text, QMetaType(type));
+        QFAIL(qPrintable(QStringLiteral("taken as %1").arg(parsed.toString())));
+    } catch (const vt::db::RuntimeError& error) {
+        QCOMPARE(error.number(), vt::forms::kOverflow);
+        QCOMPARE(vt::forms::kOverflow, 6L);
+        QVERIFY2(error.description().contains(text), qPrintable(error.description()));
+    }
 }
 
 VT_TEST_MAIN(TestFormat)

@@ -1,9 +1,12 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
@@ -79,6 +82,7 @@ class TestWindows : public QObject {
     void activationEventsRunActivate();
     void messageBoxIsNoActivation();
     void keyPreview();
+    void enterPressesTheFocusedOrTheDefaultButton();
     void endDestroysWindowsWithoutUnloadHandlers();
     void designedSizeAndCentre();
 
@@ -369,6 +373,55 @@ void TestWindows::keyPreview() {
     QTest::keyClick(edit, Qt::Key_Z);
     QVERIFY(form.keys.isEmpty());
     QCOMPARE(edit->text(), QStringLiteral("xz"));
+}
+
+void TestWindows::enterPressesTheFocusedOrTheDefaultButton() {
+    FirstForm& form = DefaultInstance<FirstForm>::get();
+    auto* edit = new QLineEdit(&form);
+    auto* check = new QCheckBox(QStringLiteral("Marca"), &form);
+    auto* notes = new QPlainTextEdit(&form);
+    auto* aplicar = new QPushButton(QStringLiteral("Aplicar"), &form);
+    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), &form);
+    QStringList pressed;
+    for (QPushButton* button : {aplicar, cerrar})
+        connect(button, &QPushButton::clicked, this,
+                [&pressed, button] { pressed << button->text(); });
+    form.Show();
+    auto enter = [](QWidget* target, Qt::Key key = Qt::Key_Return) {
+        target->setFocus();
+        QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    };
+
+    // Without a default button, Enter presses only the focused button.
+    enter(cerrar);
+    enter(aplicar, Qt::Key_Enter);
+    enter(edit);
+    enter(check);
+    QCOMPARE(pressed, (QStringList{"Cerrar", "Aplicar"}));
+    QVERIFY(!check->isChecked());
+
+    // With one, Enter on any other control presses it; a focused button
+    // still presses itself, and a box of several lines takes Enter as a
+    // new line.
+    pressed.clear();
+    aplicar->setDefault(true);
+    enter(edit);
+    enter(check, Qt::Key_Enter);
+    enter(cerrar);
+    enter(notes);
+    QCOMPARE(pressed, (QStringList{"Aplicar", "Aplicar", "Cerrar"}));
+    QCOMPARE(notes->toPlainText(), QStringLiteral("\n"));
+
+    // A disabled button is pressed by nothing; Space works as it always did.
+    pressed.clear();
+    aplicar->setEnabled(false);
+    enter(edit);
+    cerrar->setEnabled(false);
+    QTest::keyClick(cerrar, Qt::Key_Return);
+    cerrar->setEnabled(true);
+    cerrar->setFocus();
+    QTest::keyClick(cerrar, Qt::Key_Space);
+    QCOMPARE(pressed, (QStringList{"Cerrar"}));
 }
 
 void TestWindows::endDestroysWindowsWithoutUnloadHandlers() {
