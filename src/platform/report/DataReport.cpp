@@ -1,8 +1,8 @@
 #include "platform/report/DataReport.h"
 
 #include <QDir>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -47,8 +47,7 @@ constexpr double kPasoZoom = 1.25;
 
 }  // namespace
 
-DataReport::DataReport(ReportDesign design)
-    : design_(std::move(design)), printer_(std::make_unique<QPrinter>()) {
+DataReport::DataReport(ReportDesign design) : design_(std::move(design)) {
     vt::forms::installFonts();
     setWindowTitle(design_.caption);
     buildWindow();
@@ -81,16 +80,10 @@ void DataReport::buildWindow() {
     tbrInforme_->addWidget(lblPagina_);
     layout->addWidget(tbrInforme_);
 
-    pvwInforme_ = new QPrintPreviewWidget(printer_.get(), this);
+    pvwInforme_ = new ReportPreview(this);
     pvwInforme_->setObjectName(QStringLiteral("pvwInforme"));
-    pvwInforme_->setViewMode(QPrintPreviewWidget::SinglePageView);
     layout->addWidget(pvwInforme_, 1);
-
-    // The preview asks for the pages whenever it repaints them.
-    connect(pvwInforme_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) {
-        vt::forms::runGuarded([&] { printDocument(document_, *printer); });
-    });
-    connect(pvwInforme_, &QPrintPreviewWidget::previewChanged, this, [this] { mostrarPagina(); });
+    connect(pvwInforme_, &ReportPreview::pageChanged, this, [this] { mostrarPagina(); });
     vt::forms::connectGuarded(tbrInforme_, &vt::forms::Toolbar::ButtonClick, this,
                               [this](const QString& key) { tbrInforme_ButtonClick(key); });
     cboZoom_->setCurrentIndex(kZoomInicial);
@@ -113,7 +106,7 @@ void DataReport::Form_Load() {
         Unload();
         throw;
     }
-    pvwInforme_->updatePreview();
+    pvwInforme_->setDocument(&document_);
     cboZoom_Change();
     mostrarPagina();
 }
@@ -138,10 +131,14 @@ void DataReport::tbrInforme_ButtonClick(const QString& key) {
         pvwInforme_->setCurrentPage(std::min(pages, page + 1));
     } else if (key == QLatin1String("ultima")) {
         pvwInforme_->setCurrentPage(pages);
-    } else if (key == QLatin1String("acercar")) {
-        pvwInforme_->zoomIn(kPasoZoom);
-    } else if (key == QLatin1String("alejar")) {
-        pvwInforme_->zoomOut(kPasoZoom);
+    } else if (key == QLatin1String("acercar") || key == QLatin1String("alejar")) {
+        if (key == QLatin1String("acercar"))
+            pvwInforme_->zoomIn(kPasoZoom);
+        else
+            pvwInforme_->zoomOut(kPasoZoom);
+        // The list showed a zoom that no longer holds.
+        const QSignalBlocker quiet(cboZoom_);
+        cboZoom_->setCurrentIndex(cboZoom_->findData(zoomPercent()));
     }
     mostrarPagina();
 }

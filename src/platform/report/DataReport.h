@@ -9,9 +9,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/report/ReportLayout.h"
-
-class QPrinter;
-class QPrintPreviewWidget;
+#include "platform/report/ReportPreview.h"
 
 namespace vt::report {
 
@@ -64,11 +62,10 @@ class DataReport : public vt::forms::Form {
 
     ReportDesign design_;
     Document document_;
-    std::unique_ptr<QPrinter> printer_;
     vt::forms::Toolbar* tbrInforme_ = nullptr;
     QComboBox* cboZoom_ = nullptr;
     QLabel* lblPagina_ = nullptr;
-    QPrintPreviewWidget* pvwInforme_ = nullptr;
+    ReportPreview* pvwInforme_ = nullptr;
     bool started_ = false;
 };
 

@@ -370,6 +370,23 @@ class TestReportEngine : public QObject {
         QCOMPARE(informe.zoomPercent(), 200);
         tbr->clickButton("alejar");
         QCOMPARE(informe.zoomPercent(), 160);
+        QCOMPARE(zoom->currentIndex(), -1);  // no entry of the list is 160%
+        tbr->clickButton("acercar");
+        QCOMPARE(zoom->currentText(), QStringLiteral("200%"));
+        zoom->setCurrentIndex(zoom->findText("Ancho de página"));
+        // The page's width fills the view, less a small margin.
+        auto* vista = informe.findChild<ReportPreview*>("pvwInforme");
+        const int ancho = vista->widget()->width();
+        QVERIFY2(ancho <= vista->viewport()->width() && ancho > vista->viewport()->width() - 60,
+                 qPrintable(QStringLiteral("%1 / %2").arg(ancho).arg(vista->viewport()->width())));
+
+        // It shows the page: ink on white paper.
+        const QImage hoja = vista->widget()->grab().toImage();
+        int tinta = 0;
+        for (int y = 0; y < hoja.height(); y += 2)
+            for (int x = 0; x < hoja.width(); x += 2) tinta += qGray(hoja.pixel(x, y)) < 100;
+        QVERIFY(tinta > 100);
+        QCOMPARE(hoja.pixel(2, 2), qRgb(255, 255, 255));
 
         const QString exportado = dir_.filePath("exportado");
         QString sugerido;
