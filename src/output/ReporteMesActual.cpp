@@ -132,4 +132,14 @@ std::shared_ptr<const vt::report::ReportData> ReporteMesActual::dataSource() {
     return dteRRHH::instance().Funcionarios(this);
 }
 
+void ReporteMesActual::abrirFuncionarios(const vt::data::MonthReportCommand& comando) {
+    rsFuncionariosMember& rs = dteRRHH::instance().rsFuncionarios(this);
+    rs.setSource(comando);
+    rs.Open();
+}
+
+void ReporteMesActual::cerrarFuncionarios() {
+    dteRRHH::instance().rsFuncionarios(this).Close();
+}
+
 }  // namespace vt::output

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MonthReportQuery.h"
 #include "platform/report/DataReport.h"
 
 namespace vt::output {
@@ -18,6 +19,10 @@ class ReporteMesActual : public vt::report::DataReport {
   protected:
     explicit ReporteMesActual(const QString& name);
     std::shared_ptr<const vt::report::ReportData> dataSource() override;
+    // The report's Funcionarios member: pointed at a command and opened (in
+    // DataReport_Initialize), closed (in DataReport_Terminate).
+    void abrirFuncionarios(const vt::data::MonthReportCommand& comando);
+    void cerrarFuncionarios();
 };
 
 }  // namespace vt::output

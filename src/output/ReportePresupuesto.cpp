@@ -1,6 +1,8 @@
 #include "output/ReportePresupuesto.h"
 
+#include "consoles/Presupuesto.h"
 #include "output/dteRRHH.h"
+#include "platform/db/RuntimeError.h"
 
 namespace vt::output {
 
@@ -68,9 +70,13 @@ std::shared_ptr<const vt::report::ReportData> ReportePresupuesto::dataSource() {
     return dteRRHH::instance().Presupuesto(this);
 }
 
-void ReportePresupuesto::abrirConsulta(const vt::data::BoundQuery& consulta) {
+void ReportePresupuesto::abrirConsulta(const vt::consoles::Presupuesto* pestania) {
+    if (!pestania)
+        throw vt::db::RuntimeError(
+            vt::db::ErrorNumber::ObjectNotSet,
+            QStringLiteral("No hay una consulta de presupuesto que imprimir."));
     rsPresupuestoMember& rs = dteRRHH::instance().rsPresupuesto(this);
-    rs.setSource(consulta);
+    rs.setSource(pestania->consulta());
     rs.Open();
 }
 

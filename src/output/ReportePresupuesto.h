@@ -1,7 +1,10 @@
 #pragma once
 
-#include "data/HoursQuery.h"
 #include "platform/report/DataReport.h"
+
+namespace vt::consoles {
+class Presupuesto;
+}
 
 namespace vt::output {
 
@@ -20,8 +23,10 @@ class ReportePresupuesto : public vt::report::DataReport {
     ReportePresupuesto(const QString& name, int altoEncabezado);
     std::shared_ptr<const vt::report::ReportData> dataSource() override;
     void DataReport_Terminate() override;
-    // Points the report's Presupuesto member at the console's query and opens it.
-    void abrirConsulta(const vt::data::BoundQuery& consulta);
+    // Points the report's Presupuesto member at the budget query that the
+    // console's tab holds now, and opens it; the tab is null while its
+    // console is not loaded.
+    void abrirConsulta(const vt::consoles::Presupuesto* pestania);
 };
 
 }  // namespace vt::output

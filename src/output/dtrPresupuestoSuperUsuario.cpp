@@ -1,7 +1,6 @@
 #include "output/dtrPresupuestoSuperUsuario.h"
 
 #include "consoles/frmSuperUsuario.h"
-#include "platform/db/RuntimeError.h"
 
 namespace vt::output {
 
@@ -10,11 +9,7 @@ dtrPresupuestoSuperUsuario::dtrPresupuestoSuperUsuario()
 
 void dtrPresupuestoSuperUsuario::DataReport_Initialize() {
     const auto* consola = vt::forms::DefaultInstance<vt::consoles::frmSuperUsuario>::peek();
-    if (!consola)
-        throw vt::db::RuntimeError(
-            vt::db::ErrorNumber::ObjectNotSet,
-            QStringLiteral("No hay una consulta de presupuesto que imprimir."));
-    abrirConsulta(consola->presupuesto->consulta());
+    abrirConsulta(consola ? consola->presupuesto : nullptr);
 }
 
 }  // namespace vt::output

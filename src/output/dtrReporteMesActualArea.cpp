@@ -1,6 +1,5 @@
 #include "output/dtrReporteMesActualArea.h"
 
-#include "output/dteRRHH.h"
 #include "session/Session.h"
 
 namespace vt::output {
@@ -9,13 +8,11 @@ dtrReporteMesActualArea::dtrReporteMesActualArea()
     : ReporteMesActual(QStringLiteral("dtrReporteMesActualArea")) {}
 
 void dtrReporteMesActualArea::DataReport_Initialize() {
-    rsFuncionariosMember& rs = dteRRHH::instance().rsFuncionarios(this);
-    rs.setSource(vt::data::monthReportCommandOfArea(vt::session::AreaActual));
-    rs.Open();
+    abrirFuncionarios(vt::data::monthReportCommandOfArea(vt::session::AreaActual));
 }
 
 void dtrReporteMesActualArea::DataReport_Terminate() {
-    dteRRHH::instance().rsFuncionarios(this).Close();
+    cerrarFuncionarios();
 }
 
 }  // namespace vt::output

@@ -1,6 +1,5 @@
 #include "output/dtrReporteMesActualUsuario.h"
 
-#include "output/dteRRHH.h"
 #include "session/Session.h"
 
 namespace vt::output {
@@ -9,13 +8,11 @@ dtrReporteMesActualUsuario::dtrReporteMesActualUsuario()
     : ReporteMesActual(QStringLiteral("dtrReporteMesActualUsuario")) {}
 
 void dtrReporteMesActualUsuario::DataReport_Initialize() {
-    rsFuncionariosMember& rs = dteRRHH::instance().rsFuncionarios(this);
-    rs.setSource(vt::data::monthReportCommandOfStaff(vt::session::CedulaActual));
-    rs.Open();
+    abrirFuncionarios(vt::data::monthReportCommandOfStaff(vt::session::CedulaActual));
 }
 
 void dtrReporteMesActualUsuario::DataReport_Terminate() {
-    dteRRHH::instance().rsFuncionarios(this).Close();
+    cerrarFuncionarios();
 }
 
 }  // namespace vt::output
