@@ -304,6 +304,13 @@ class TestReportes : public QObject {
         QCOMPARE(textos(area, "txtAreDescripcion"), QStringList{"Docencia"});
         QCOMPARE(textos(area, "Función1"), (QStringList{"28", "", ""}));
         QCOMPARE(fechas(area), dias(1, 14));
+        const QStringList pdfArea = vt::test::pdfPages(
+            exportar(DefaultInstance<out::dtrReporteMesActualArea>::peek(), "area.pdf"));
+        QCOMPARE(pdfArea.size(), 2);
+        QVERIFY(plano(pdfArea[0]).contains(QStringLiteral("AREA: Docencia")));
+        QVERIFY(!plano(pdfArea.join(' ')).contains(QStringLiteral("Extension")));
+        QVERIFY(plano(pdfArea[1]).contains(QStringLiteral("5555555 Carla Ruiz")));
+        QVERIFY(plano(pdfArea[1]).contains(QStringLiteral("Número de página: 2 de 2")));
 
         volverA(console);
         console->tbrBarraHerramientas->clickMenuItem("imprimir", "todo");
@@ -346,6 +353,13 @@ class TestReportes : public QObject {
         QCOMPARE(textos(ana, "txtAreDescripcion"), (QStringList{"Docencia", "Extension"}));
         QCOMPARE(textos(ana, "Función1"), QStringList{"37"});
         QCOMPARE(ana.pages.size(), size_t(2));
+        const QStringList pdfAna = vt::test::pdfPages(
+            exportar(DefaultInstance<out::dtrReporteMesActualUsuario>::peek(), "ana.pdf"));
+        QCOMPARE(pdfAna.size(), 2);
+        QVERIFY(plano(pdfAna[0]).contains(QStringLiteral("1234567 Ana Perez")));
+        QVERIFY(plano(pdfAna[0]).contains(QStringLiteral("Número de página: 1 de 2")));
+        QVERIFY(plano(pdfAna[1]).contains(QStringLiteral("Total de horas: 9")));
+        QVERIFY(!plano(pdfAna.join(' ')).contains(QStringLiteral("Carla")));
         // "Todos los funcionarios del área" stays on the logged-in user's area.
         volverA(console);
         console->tbrBarraHerramientas->clickMenuItem("imprimir", "area");
