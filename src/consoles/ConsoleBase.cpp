@@ -350,7 +350,6 @@ void ConsoleBase::alojarPresupuesto(Presupuesto* presupuesto) {
     auto* layout = new QVBoxLayout(tabPresupuesto);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(presupuesto);
-    presupuesto_ = presupuesto;
 }
 
 void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
@@ -367,7 +366,6 @@ void ConsoleBase::ponerTitulosGrilla(DataGrid* grid, const QString& caption) {
 
 void ConsoleBase::Form_Load() {
     if (cierreMes_) cierreMes_->Form_Load();
-    if (presupuesto_) presupuesto_->Form_Load();
 }
 
 void ConsoleBase::Form_Activate() {

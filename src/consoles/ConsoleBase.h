@@ -67,7 +67,7 @@ class ConsoleBase : public vt::forms::Form {
 
     // Puts the console's month-closing tab on tab 4; it loads with the console.
     void alojarCierreMes(CierreMesBase* cierreMes);
-    // Puts the console's budget tab on tab 5; it loads with the console.
+    // Puts the console's budget tab on tab 5.
     void alojarPresupuesto(Presupuesto* presupuesto);
 
     void Form_Load() override;
@@ -107,7 +107,6 @@ class ConsoleBase : public vt::forms::Form {
     Rol rol_;
     int tabActual_ = 0;
     CierreMesBase* cierreMes_ = nullptr;
-    Presupuesto* presupuesto_ = nullptr;
 };
 
 }  // namespace vt::consoles

@@ -31,13 +31,10 @@ QFont negrita() {
 
 }  // namespace
 
-Presupuesto::Presupuesto(Rol rol, QWidget* parent) : QWidget(parent), rol_(rol) {
+Presupuesto::Presupuesto(Rol rol, QWidget* parent, vt::forms::DataControl* areas)
+    : QWidget(parent), rol_(rol), adcAreas(areas) {
     setObjectName(QStringLiteral("Presupuesto"));
     adcPresupuesto = new vt::forms::DataControl(this, QStringLiteral("adcPresupuesto"));
-    if (rol_ == Rol::SuperUsuario) {
-        adcAreas = new vt::forms::DataControl(this, QStringLiteral("adcAreas"));
-        adcAreas->setRecordSource(QStringLiteral("SELECT * FROM AREAS"));
-    }
     build();
     connectHandlers();
 }
@@ -135,12 +132,6 @@ void Presupuesto::connectHandlers() {
                        [this] { chkSeleccionarArea_Click(); });
     for (QRadioButton* option : optConsulta)
         connectGuarded(option, &QRadioButton::clicked, this, [this] { optConsulta_Click(); });
-}
-
-void Presupuesto::Form_Load() {
-    if (!adcAreas) return;
-    adcAreas->Refresh();
-    dtcSeleccionarArea->Refresh();
 }
 
 vt::data::BoundQuery Presupuesto::consulta() const {

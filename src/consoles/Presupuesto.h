@@ -26,10 +26,9 @@ class Presupuesto : public QWidget {
   public:
     enum class Rol { JefeArea, SuperUsuario };
 
-    Presupuesto(Rol rol, QWidget* parent);
-
-    // Runs with the console's load.
-    void Form_Load();
+    // adcAreas: the super user's console's list of all areas, which the
+    // console reads when it loads; none for the area head.
+    Presupuesto(Rol rol, QWidget* parent, vt::forms::DataControl* adcAreas = nullptr);
 
     // The budget query that the tab last ran (text and parameter values),
     // what its console's budget report prints; empty before the first run.
@@ -58,7 +57,7 @@ class Presupuesto : public QWidget {
     QCheckBox* chkActividadesNoDocentes = nullptr;
     QCheckBox* chkSeleccionarArea = nullptr;             // super user
     vt::forms::DataCombo* dtcSeleccionarArea = nullptr;  // super user
-    vt::forms::DataControl* adcAreas = nullptr;          // super user
+    vt::forms::DataControl* adcAreas = nullptr;          // super user, the console's
     vt::forms::DataControl* adcPresupuesto = nullptr;
     QPushButton* cmdComenzar = nullptr;
     QPushButton* cmdImprimir = nullptr;

@@ -1,5 +1,7 @@
 #include "consoles/frmJefeArea.h"
 
+#include "output/frmEstadisticasJefeArea.h"
+
 namespace vt::consoles {
 
 frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
@@ -8,6 +10,9 @@ frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
     alojarCierreMes(cierreMes);
     presupuesto = new Presupuesto(Presupuesto::Rol::JefeArea, tabPresupuesto);
     alojarPresupuesto(presupuesto);
+    estadisticas = new Estadisticas(
+        Estadisticas::Consola::JefeArea, *this, nullptr, CampoGrafico, ConsultaGrafico,
+        [] { vt::forms::DefaultInstance<vt::output::frmEstadisticasJefeArea>::get().Show(); });
 }
 
 }  // namespace vt::consoles

@@ -2,6 +2,7 @@
 
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleBase.h"
+#include "consoles/Estadisticas.h"
 #include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
@@ -17,6 +18,11 @@ class frmJefeArea : public ConsoleBase {
     CierreMesJefeArea* cierreMes = nullptr;
     // Tab 5 "Presupuesto".
     Presupuesto* presupuesto = nullptr;
+
+    // Tab 6 "Estadísticas" and the chart it hands to frmEstadisticasJefeArea.
+    Estadisticas* estadisticas = nullptr;
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
 };
 
 }  // namespace vt::consoles

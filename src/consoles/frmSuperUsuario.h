@@ -2,6 +2,7 @@
 
 #include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleBase.h"
+#include "consoles/Estadisticas.h"
 #include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
@@ -17,6 +18,19 @@ class frmSuperUsuario : public ConsoleBase {
     CierreMesSuperUsuario* cierreMes = nullptr;
     // Tab 5 "Presupuesto".
     Presupuesto* presupuesto = nullptr;
+
+    // All areas, read when the console loads.
+    vt::forms::DataControl* adcAreas = nullptr;
+
+    // Tab 6 "Estadísticas", with the toolbar menu "estadisticas", and the
+    // chart they hand to frmEstadisticasSuperUsuario.
+    Estadisticas* estadisticas = nullptr;
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
+
+  protected:
+    void Form_Load() override;
+    void otroMenu_Click(const QString& parentKey, const QString& key) override;
 };
 
 }  // namespace vt::consoles

@@ -8,6 +8,7 @@
 
 #include "ConsoleFixture.h"
 #include "data/HoursQuery.h"
+#include "output/frmEstadisticasSuperUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "session/Session.h"
@@ -373,7 +374,7 @@ class TestStaffConsoles : public QObject {
             << QStringLiteral("dtrReporteMesActualGeneral");
         QTest::newRow("super usuario, estadisticas")
             << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos")
-            << QStringLiteral("frmSuperUsuario");
+            << QStringLiteral("frmEstadisticasSuperUsuario");
         QTest::newRow("super usuario, ordenar")
             << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha")
             << QStringLiteral("frmSuperUsuario");
@@ -391,7 +392,12 @@ class TestStaffConsoles : public QObject {
         console->tbrBarraHerramientas->clickMenuItem(boton, item);
         QCOMPARE(console->dtgMesActual->rowCount(), 5);
         QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
-        QCOMPARE(QApplication::activeWindow()->objectName(), ventana);
+        // A print entry shows its report, a chart entry its statistics window.
+        if (boton == QLatin1String("estadisticas"))
+            QCOMPARE(QApplication::activeWindow(),
+                     vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek());
+        else
+            QCOMPARE(QApplication::activeWindow()->objectName(), ventana);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };

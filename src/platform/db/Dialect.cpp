@@ -1,10 +1,13 @@
 #include "platform/db/Dialect.h"
 
+#include <langinfo.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 
 namespace vt::db {
 
@@ -30,6 +33,24 @@ QString Dialect::currentDateQuery() const {
 QString Dialect::lockTableExclusive(const QString& table) const {
     if (kind_ == DbKind::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
+}
+
+bool Dialect::narrowTextIsUtf8() const {
+    switch (kind_) {
+        case DbKind::SQLite:
+            // The SQLite driver hands out the database's own UTF-8 as it is.
+            return true;
+        case DbKind::PostgreSQL: {
+            // psqlODBC converts narrow texts from the session's UTF-8 to the
+            // character set of the process's locale (and fails on what that
+            // cannot hold): they stay UTF-8 under a UTF-8 locale.
+            const char* codeset = nl_langinfo(CODESET);
+            return codeset && std::strcmp(codeset, "UTF-8") == 0;
+        }
+        case DbKind::Other:
+            break;
+    }
+    return false;
 }
 
 QVariant Dialect::parameter(const QVariant& value) const {

@@ -35,6 +35,10 @@ class Dialect {
     // the transaction itself already does that (SQLite: BEGIN IMMEDIATE).
     QString lockTableExclusive(const QString& table) const;
 
+    // Whether texts read in the narrow (char) form arrive as UTF-8, so that
+    // they can be read without the wide form's conversions.
+    bool narrowTextIsUtf8() const;
+
     // The value as it is handed to the driver for a parameter: a null QVariant
     // binds NULL, a null QString held by a non-null QVariant the empty text,
     // and on PostgreSQL a double its shortest decimal text (see Dialect.cpp).

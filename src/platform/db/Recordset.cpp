@@ -7,9 +7,11 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "platform/db/BlockFetch.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
@@ -215,7 +217,22 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
     // SQLite reports nothing, and the vector grows as it must.
     const int expected = statement.rowsAffected();
     if (expected > 0 && expected < 10'000'000) rows.reserve(rows.size() + size_t(expected));
-    QSqlQuery& query = statement.query();
+    // Rows come in blocks straight off the statement where the block path
+    // knows every column; otherwise one value at a time through QtSql, from
+    // this statement or, when a block was abandoned half-way, a new run of it.
+    const size_t before = rows.size();
+    const auto keep = [&rows](std::vector<QVariant>&& values) {
+        rows.push_back({std::move(values), nullptr});
+    };
+    const BlockFetch::Outcome blocks =
+        BlockFetch::readRows(statement, connection_->dialect(), keep);
+    if (blocks == BlockFetch::Outcome::Read) return;
+    std::optional<Statement> again;
+    if (blocks == BlockFetch::Outcome::Abandoned) {
+        rows.erase(rows.begin() + std::ptrdiff_t(before), rows.end());
+        again.emplace(*connection_, source_, params_);
+    }
+    QSqlQuery& query = again ? again->query() : statement.query();
     while (query.next()) {
         Row row;
         row.values.reserve(size_t(count));
