@@ -10,11 +10,11 @@ namespace {
 
 using namespace vt::report;
 
-const FontSpec kTitulo{QStringLiteral("Arial Black"), 12, true, false};
-const FontSpec kFuncionario{QStringLiteral("Arial"), 12, true, false};
-const FontSpec kArea{QStringLiteral("Tahoma"), 9.75, true, true};
-const FontSpec kEtiqueta{QStringLiteral("Tahoma"), 8.25, true, false};
-const FontSpec kTotalArea{QStringLiteral("Tahoma"), 12, true, true};
+const ReportFont kTitulo{QStringLiteral("Arial Black"), 12, true, false};
+const ReportFont kFuncionario{QStringLiteral("Arial"), 12, true, false};
+const ReportFont kArea{QStringLiteral("Tahoma"), 9.75, true, true};
+const ReportFont kEtiqueta{QStringLiteral("Tahoma"), 8.25, true, false};
+const ReportFont kTotalArea{QStringLiteral("Tahoma"), 12, true, true};
 
 // The 32 x 32 picture of a pie chart on both sides of the title.
 QImage graficoDeTorta() {

@@ -10,8 +10,8 @@ namespace {
 
 using namespace vt::report;
 
-const FontSpec kTitulo{QStringLiteral("Arial Black"), 14.25, true, false};
-const FontSpec kEncabezado{QStringLiteral("Tahoma"), 9.75, true, false};
+const ReportFont kTitulo{QStringLiteral("Arial Black"), 14.25, true, false};
+const ReportFont kEncabezado{QStringLiteral("Tahoma"), 9.75, true, false};
 
 // Heading and field of each column: texts, lefts and widths in twips. The
 // two sums are as wide as their headings: the figures of a budget run to

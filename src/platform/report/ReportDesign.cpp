@@ -19,7 +19,7 @@ ReportControl control(ReportControl::Kind kind, const QString& name, int left, i
 }  // namespace
 
 ReportControl label(const QString& name, const QString& text, int left, int top, int width,
-                    int height, std::optional<FontSpec> font, Align align) {
+                    int height, std::optional<ReportFont> font, Align align) {
     ReportControl c = control(ReportControl::Kind::Label, name, left, top, width, height);
     c.text = text;
     c.font = std::move(font);
@@ -28,7 +28,7 @@ ReportControl label(const QString& name, const QString& text, int left, int top,
 }
 
 ReportControl field(const QString& name, const QString& fieldName, int left, int top, int width,
-                    int height, std::optional<FontSpec> font, Align align) {
+                    int height, std::optional<ReportFont> font, Align align) {
     ReportControl c = control(ReportControl::Kind::Field, name, left, top, width, height);
     c.field = fieldName;
     c.font = std::move(font);
@@ -37,7 +37,7 @@ ReportControl field(const QString& name, const QString& fieldName, int left, int
 }
 
 ReportControl sum(const QString& name, const QString& fieldName, int left, int top, int width,
-                  int height, std::optional<FontSpec> font) {
+                  int height, std::optional<ReportFont> font) {
     ReportControl c = control(ReportControl::Kind::Sum, name, left, top, width, height);
     c.field = fieldName;
     c.font = std::move(font);

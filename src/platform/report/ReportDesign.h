@@ -9,13 +9,13 @@
 namespace vt::report {
 
 // A face as the designs name it: family, size in points, weight and slant.
-struct FontSpec {
+struct ReportFont {
     QString family = QStringLiteral("Arial");
     double points = 8.25;
     bool bold = false;
     bool italic = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const ReportFont&) const = default;
 };
 
 enum class Align { Left, Center, Right };
@@ -39,9 +39,9 @@ struct ReportControl {
     int top = 0;
     int width = 0;
     int height = 0;
-    QString text;                  // Label
-    QString field;                 // Field, Sum
-    std::optional<FontSpec> font;  // none: the report's font
+    QString text;                    // Label
+    QString field;                   // Field, Sum
+    std::optional<ReportFont> font;  // none: the report's font
     QColor foreColor = Qt::black;
     QColor backColor = Qt::white;
     bool opaque = false;    // background filled (labels, fields, rectangles)
@@ -52,13 +52,13 @@ struct ReportControl {
 
 // Shorthands for the designs.
 ReportControl label(const QString& name, const QString& text, int left, int top, int width,
-                    int height, std::optional<FontSpec> font = std::nullopt,
+                    int height, std::optional<ReportFont> font = std::nullopt,
                     Align align = Align::Left);
 ReportControl field(const QString& name, const QString& field, int left, int top, int width,
-                    int height, std::optional<FontSpec> font = std::nullopt,
+                    int height, std::optional<ReportFont> font = std::nullopt,
                     Align align = Align::Left);
 ReportControl sum(const QString& name, const QString& field, int left, int top, int width,
-                  int height, std::optional<FontSpec> font = std::nullopt);
+                  int height, std::optional<ReportFont> font = std::nullopt);
 ReportControl line(const QString& name, int left, int top, int width, int height = 0);
 ReportControl filledRectangle(const QString& name, int left, int top, int width, int height,
                               const QColor& color);
@@ -83,7 +83,7 @@ struct ReportDesign {
     int rightMargin = 1440;
     int topMargin = 720;
     int bottomMargin = 720;
-    FontSpec font;
+    ReportFont font;
 
     ReportSection reportHeader;               // first page only, before the page header
     ReportSection pageHeader;                 // top of every page

@@ -22,7 +22,7 @@ struct PageItem {
     QString control;  // name of the control
     QRect rect;       // twips on the paper
     QString text;
-    FontSpec font;
+    ReportFont font;
     QColor foreColor = Qt::black;
     QColor backColor = Qt::white;
     bool opaque = false;

@@ -44,11 +44,11 @@ Qt::Alignment alignmentOf(Align align) {
 // The few faces of the designs, made once: a painter switches faster between
 // fonts it has seen than between new ones of the same face. Never freed, so
 // that no font outlives the application in a static destructor.
-const QFont& cachedFont(const FontSpec& spec) {
-    static auto* fonts = new std::vector<std::pair<FontSpec, QFont>>;
+const QFont& cachedFont(const ReportFont& face) {
+    static auto* fonts = new std::vector<std::pair<ReportFont, QFont>>;
     for (const auto& [known, font] : *fonts)
-        if (known == spec) return font;
-    fonts->emplace_back(spec, fontOf(spec));
+        if (known == face) return font;
+    fonts->emplace_back(face, fontOf(face));
     return fonts->back().second;
 }
 
@@ -90,12 +90,12 @@ void paintPages(const Document& document, QPagedPaintDevice& device, QPainter& p
 
 }  // namespace
 
-QFont fontOf(const FontSpec& spec) {
+QFont fontOf(const ReportFont& face) {
     vt::forms::installFonts();
-    QFont font(spec.family);
-    font.setPixelSize(qRound(spec.points * kTwipsPerPoint));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
+    QFont font(face.family);
+    font.setPixelSize(qRound(face.points * kTwipsPerPoint));
+    font.setBold(face.bold);
+    font.setItalic(face.italic);
     // Outlines at the designed size: hinting would move glyphs off the widths
     // the designs were laid out for.
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -11,7 +11,7 @@ class QPrinter;
 namespace vt::report {
 
 // The face of a design, sized for a painter whose unit is the twip.
-QFont fontOf(const FontSpec& spec);
+QFont fontOf(const ReportFont& face);
 
 // Paints one page with the painter's unit the twip and its origin at the
 // paper's top-left corner.

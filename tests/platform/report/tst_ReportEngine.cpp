@@ -66,8 +66,8 @@ class Personas : public ReportData {
     std::vector<double> horas_;
 };
 
-const FontSpec kTitulo{QStringLiteral("Arial Black"), 12, true, false};
-const FontSpec kTahoma{QStringLiteral("Tahoma"), 9.75, true, true};
+const ReportFont kTitulo{QStringLiteral("Arial Black"), 12, true, false};
+const ReportFont kTahoma{QStringLiteral("Tahoma"), 9.75, true, true};
 
 // Page header 500, page footer 300: the body runs from 1220 to 14820.
 // Person header 400, block 1000, person footer 400.
@@ -221,7 +221,7 @@ class TestReportEngine : public QObject {
         QCOMPARE(doc.itemsOf(0, "linPagina").front()->rect, QRect(1440, 1500, 9360, 0));
         QCOMPARE(doc.itemsOf(0, "imgIcono").front()->picture.size(), QSize(32, 32));
         // Controls without a face of their own take the report's.
-        QCOMPARE(doc.itemsOf(0, "txtHoras").front()->font, FontSpec());
+        QCOMPARE(doc.itemsOf(0, "txtHoras").front()->font, ReportFont());
     }
 
     // Bands that do not fit start a new page, with the page header and
