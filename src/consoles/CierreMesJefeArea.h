@@ -39,6 +39,9 @@ class CierreMesJefeArea : public CierreMesBase {
 
   private:
     void releerLista();
+    // "Guardar"'s own values of the request: requester, area, the date it
+    // is sent and the picker's closing date.
+    void completarSolicitud();
 };
 
 }  // namespace vt::consoles

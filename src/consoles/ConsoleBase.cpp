@@ -13,6 +13,7 @@
 #include "output/dtrReporteMesActualArea.h"
 #include "output/dtrReporteMesActualGeneral.h"
 #include "output/dtrReporteMesActualUsuario.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
@@ -55,7 +56,9 @@ const Boton kBotones[] = {
     {"ordenar_asc", "Ascendente", "Orden ascendente por fecha", QStyle::SP_ArrowUp, true},
     {"ordenar_des", "Descendete", "Orden descendente por fecha", QStyle::SP_ArrowDown, true},
     {"cambio", "Cambio", "", QStyle::SP_BrowserReload, false},
-    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
+    // The style's help-button picture is a red and white ring that reads as
+    // "close"; the question mark says help.
+    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_MessageBoxQuestion, true},
     {"salir", "Salir", "", QStyle::SP_DialogCloseButton, false},
 };
 
@@ -109,8 +112,9 @@ QVector<GridColumn> columnasHoras(const QString& dateFormat) {
     return {
         {QStringLiteral("HORFECHA"), QStringLiteral("Fecha"), dateFormat},
         {QStringLiteral("HORSEMANA"), QStringLiteral("Semana"), {}},
-        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), {}},
-        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), {}},
+        // Rates and hours as the hours windows show them.
+        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), vt::data::DisplayFormat::Amount},
+        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), vt::data::DisplayFormat::Amount},
         {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo de Horas"), {}},
         {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}},
         {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}},
@@ -143,12 +147,19 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     tbrBarraHerramientas = new vt::forms::Toolbar(this);
     tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
     tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every button fits at the designed width, none in the overflow menu.
+    tbrBarraHerramientas->setIconSize(QSize(20, 20));
+    tbrBarraHerramientas->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setSpacing(0);
     layout->addWidget(tbrBarraHerramientas);
     buildToolbar();
 
     sstPrincipal = new QTabWidget(this);
     sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
     sstPrincipal->setUsesScrollButtons(false);
+    // All seven tabs in one row within the designed width.
+    sstPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     layout->addWidget(sstPrincipal, 1);
 
     stbPrincipal = new vt::forms::PanelStatusBar(this);
@@ -541,6 +552,9 @@ void ConsoleBase::eliminarRegistro() {
     try {
         adcMesActual->Refresh();
         adcMesActual->Refresh();
+        // Gone since the grid was read: another user deleted it, or a month
+        // closing archived it.
+        if (!hayFilaActual(*adcMesActual)) throw vt::db::rowChangedError();
         // The teaching details of the block go with it: a row left behind
         // would describe a block that no longer exists. The block first, as
         // the hours windows write them, so that a delete and a save of the

@@ -37,6 +37,14 @@ bool flagValue(const QVariant& value) {
 ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,
                          const QString& areId) {
     auto connection = db::Connection::open(connectionString);
+    return closeMonth(connection, cieMesId, areId, [&] {
+        connection->execute(kMark, {true, cieMesId});
+    });
+}
+
+ClosingResult closeMonth(const std::shared_ptr<db::Connection>& connection,
+                         const QVariant& cieMesId, const QString& areId,
+                         const std::function<void()>& markClosed) {
     ClosingResult result;
 
     // SQLite: BEGIN IMMEDIATE takes the database's write lock before the
@@ -74,11 +82,17 @@ ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMes
     }
     result.closingDate = request->Fields(QStringLiteral("CIEMESFECHACIERRE")).toDate();
     request.reset();
+    // Without a cut-off nothing can be archived: a request marked closed
+    // with nothing moved would close the month in name only.
+    if (!result.closingDate.isValid()) {
+        result.outcome = ClosingOutcome::NoClosingDate;
+        return result;
+    }
 
     const QVariantList params{result.closingDate, areId};
     result.archived = connection->execute(kCopy, params);
     connection->execute(kRemove, params);
-    connection->execute(kMark, {true, cieMesId});
+    markClosed();
     transaction.commit();
     result.outcome = ClosingOutcome::Closed;
     return result;

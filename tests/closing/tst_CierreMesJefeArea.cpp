@@ -1,7 +1,12 @@
 // The area head's tab "Cierre de mes": the request, its saving, the enabling
 // of "Cerrar Mes" and "Exportar", and the closing, through the real consoles.
 
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 #include "ClosingFixture.h"
@@ -12,6 +17,7 @@
 #include "consoles/frmJefeArea.h"
 #include "consoles/frmSuperUsuario.h"
 #include "data/Values.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Format.h"
@@ -47,6 +53,63 @@ QString diaMostrado(const QDate& d) {
     return vt::forms::formatValue(d, vt::data::DisplayFormat::Date);
 }
 
+constexpr int kColJefe = 5;
+constexpr int kColArchivo = 7;
+
+// A control of the tab, found by name as the user finds it by its label.
+template <class T>
+T* control(QWidget* tab, const char* name) {
+    T* found = tab->findChild<T*>(QLatin1String(name));
+    if (!found) qWarning("no control %s", name);
+    return found;
+}
+
+// Types into a box as the user does (keyClicks cannot send accents).
+void escribir(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);  // after what the box holds
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, box, Qt::Key_unknown, c, Qt::NoModifier);
+}
+
+void pulsar(QWidget* tab, const char* name) {
+    auto* b = control<QPushButton>(tab, name);
+    QVERIFY(b);
+    QVERIFY2(b->isEnabled(), name);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void elegirFila(vt::forms::DataGrid* grid, int row) {
+    QTableView* view = grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+QString textoDe(QWidget* tab, const char* name) {
+    if (auto* line = tab->findChild<QLineEdit*>(QLatin1String(name))) return line->text();
+    if (auto* box = tab->findChild<QPlainTextEdit*>(QLatin1String(name))) return box->toPlainText();
+    return QStringLiteral("<no control %1>").arg(QLatin1String(name));
+}
+
+// "Cerrar Mes" confirmed and then refused with a message that says `motivo`:
+// the database is left exactly as it was.
+void cierreRechazado(QWidget* tab, const QString& motivo) {
+    const QStringList antes = estado();
+    Boxes::clear();
+    Boxes::answer(Yes);
+    Boxes::answer(OK);
+    pulsar(tab, "cmdCerrar");
+    QCOMPARE(Boxes::shown().size(), 2);
+    QVERIFY2(Boxes::shown()[1].text.contains(motivo), qPrintable(Boxes::shown()[1].text));
+    QCOMPARE(estado(), antes);
+}
+
+QVariant columnaDe(qlonglong id, const char* column) {
+    return TDB::scalar(
+        QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(QLatin1String(column)),
+        {id});
+}
+
 }  // namespace
 
 class tst_CierreMesJefeArea : public QObject {
@@ -58,6 +121,8 @@ class tst_CierreMesJefeArea : public QObject {
         loadFixture();
         Boxes::clear();
         vt::consoles::ClosingClock::setToday(QDate(2001, 11, 8));
+        // Failures are reported in the program's boxes, not on the terminal.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QODBC")));
     }
     void cleanup() {
         vt::test::consoles::closeAllWindows();
@@ -89,6 +154,8 @@ class tst_CierreMesJefeArea : public QObject {
     void teclado() {
         QFETCH(bool, jefe);
         QFETCH(QStringList, orden);
+        // The super user's flags are there to tick once a request is listed.
+        if (!jefe) insertSolicitud({});
         QWidget* t = jefe ? static_cast<QWidget*>(abrirJefeArea())
                           : static_cast<QWidget*>(abrirSuperUsuario(kArea));
         QVERIFY(t);
@@ -553,6 +620,234 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
         QVERIFY(!jefe->cmdCerrar->isEnabled());
         QVERIFY(!jefe->cmdExportar->isEnabled());
+    }
+
+    // What the area head typed in the boxes and did not save is stored with
+    // the closing, in its transaction.
+    void cerrarGuardaLoEscrito() {
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        escribir(control<QWidget>(t, "txtUbicacionArchivoHoras"), QStringLiteral("Z:\\nov.xls"));
+        escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" y cerrado"));
+        Boxes::answer(Yes);
+        pulsar(t, "cmdCerrar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+        QCOMPARE(columnaDe(id, "CIEMESARCHIVOHORAS").toString(), QStringLiteral("Z:\\nov.xls"));
+        QCOMPARE(columnaDe(id, "CIEMESCOMENTARIOJEFEAREA").toString(),
+                 QStringLiteral("Pedido de cierre y cerrado"));
+        QCOMPARE(idsEn(QStringLiteral("HHORAS")), horasHastaCierre());
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        QCOMPARE(grilla->cellText(0, kColArchivo), QStringLiteral("Z:\\nov.xls"));
+        QCOMPARE(grilla->cellText(0, kColCerrado), QStringLiteral("Si"));
+    }
+
+    // The request changed in the database since the list was read (the
+    // super user commented): the whole closing rolls back, the conflict is
+    // reported, and the list shows the request as stored.
+    void cerrarSolicitudCambiadaPorOtro() {
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCOMENTARIOSUPERUSUARIO = ? "
+                                 "WHERE CIEMESID = ?"),
+                  {QStringLiteral("Aprobado, sin novedades"), id});
+        escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" y más"));
+        cierreRechazado(t, QStringLiteral("otro usuario"));
+        QCOMPARE(textoDe(t, "txtComentariosSuperUsuario"),
+                 QStringLiteral("Aprobado, sin novedades"));
+        QCOMPARE(textoDe(t, "txtComentariosJefeArea"), QStringLiteral("Pedido de cierre"));
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
+
+        // Closed again from the list as now read, it goes through.
+        Boxes::clear();
+        Boxes::answer(Yes);
+        pulsar(t, "cmdCerrar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+    }
+
+    // A save that is refused (the request was approved meanwhile) leaves no
+    // refused text on screen: the box and the grid show the request as stored.
+    void guardarRechazadoMuestraLoGuardado() {
+        Solicitud octubre;
+        octubre.mes = 10;
+        octubre.comentarioJefe = QStringLiteral("Octubre");
+        insertSolicitud(octubre);
+        const qlonglong id = insertSolicitud({});
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
+                  {true, id});
+        escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" cambiado"));
+        Boxes::answer(OK);
+        pulsar(t, "cmdGuardar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(Boxes::shown()[0].text, kNoModificable);
+        QCOMPARE(textoDe(t, "txtComentariosJefeArea"), QStringLiteral("Pedido de cierre"));
+        // The same request is current again, as stored: approved.
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        QCOMPARE(grilla->view()->currentIndex().row(), 1);
+        QCOMPARE(grilla->cellText(1, kColJefe), QStringLiteral("Pedido de cierre"));
+        QCOMPARE(grilla->cellText(1, kColAprobado), QStringLiteral("Si"));
+        QVERIFY(control<QCheckBox>(t, "chkAprobadoSuperUsuario")->isChecked());
+        QCOMPARE(columnaDe(id, "CIEMESCOMENTARIOJEFEAREA").toString(),
+                 QStringLiteral("Pedido de cierre"));
+    }
+
+    // Leaving a new request unsaved, by a second "Solicitar Cierre" or by
+    // choosing another request, stores it whole, as "Guardar" would.
+    void solicitudNuevaSinGuardarSeGuardaAlDejarla_data() {
+        QTest::addColumn<bool>("otraSolicitud");
+        QTest::newRow("segunda solicitud") << true;
+        QTest::newRow("otra fila elegida") << false;
+    }
+    void solicitudNuevaSinGuardarSeGuardaAlDejarla() {
+        QFETCH(bool, otraSolicitud);
+        Solicitud anterior;
+        anterior.mes = 10;
+        const qlonglong vieja = insertSolicitud(anterior);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        pulsar(t, "cmdSolicitarCierre");
+        escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral("Noviembre"));
+        if (otraSolicitud)
+            pulsar(t, "cmdSolicitarCierre");
+        else
+            elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 0);
+        QVERIFY(Boxes::shown().isEmpty());
+
+        QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 2L);
+        auto rs = TDB::connect()->openRecordset(
+            QStringLiteral("SELECT * FROM CIERREMESES WHERE CIEMESID <> ?"), {vieja});
+        QCOMPARE(rs->Fields("CIEMESCOMENTARIOJEFEAREA").toString(), QStringLiteral("Noviembre"));
+        QCOMPARE(rs->Fields("CIEMESMESCIERRE").toInt(), 11);
+        QCOMPARE(rs->Fields("FUNCEDULA").toString(), kMarta);
+        QCOMPARE(rs->Fields("AREID").toString(), kArea);
+        QCOMPARE(rs->Fields("CIEMESFECHAACTUAL").toDate(), QDate(2001, 11, 8));
+        QCOMPARE(rs->Fields("CIEMESFECHACIERRE").toDate(), QDate(2001, 11, 8));
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        QCOMPARE(grilla->rowCount(), otraSolicitud ? 3 : 2);
+        QCOMPARE(grilla->cellText(1, 1), diaMostrado(QDate(2001, 11, 8)));
+    }
+
+    // A value the database refuses reaches the user in Spanish, naming the
+    // field, and the new request stays on screen to be corrected.
+    void guardarMesFueraDeRango() {
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        pulsar(t, "cmdSolicitarCierre");
+        auto* mes = control<QLineEdit>(t, "txtMesCierre");
+        mes->clear();
+        escribir(mes, QStringLiteral("13"));
+        Boxes::answer(OK);
+        pulsar(t, "cmdGuardar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        const QString texto = Boxes::shown()[0].text;
+        QVERIFY2(texto.contains(QStringLiteral("CieMesMesCierre"), Qt::CaseInsensitive),
+                 qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("fuera de lo permitido")), qPrintable(texto));
+        for (const char* ingles : {"constraint", "CHECK", "[SQLite]", "ERROR"})
+            QVERIFY2(!texto.contains(QLatin1String(ingles)), qPrintable(texto));
+        QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 0L);
+        QCOMPARE(mes->text(), QStringLiteral("13"));
+
+        Boxes::clear();
+        mes->clear();
+        escribir(mes, QStringLiteral("12"));
+        pulsar(t, "cmdGuardar");
+        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESMESCIERRE FROM CIERREMESES")).toInt(),
+                 12);
+    }
+
+    // A request without closing date (written by another program) is refused
+    // like one not approved: nothing is written, nothing archived.
+    void solicitudSinFechaDeCierre() {
+        Solicitud s;
+        s.aprobado = true;
+        s.fechaCierre = QDate();
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        const QStringList antes = estado();
+        Boxes::answer(OK);
+        pulsar(t, "cmdCerrar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("fecha de cierre")),
+                 qPrintable(Boxes::shown()[0].text));
+        QCOMPARE(Boxes::shown()[0].style, int(vt::forms::Msg::OKOnly));
+        QCOMPARE(estado(), antes);
+        QVERIFY(!flag(id, QStringLiteral("CIEMESCERRADO")));
+
+        // Nor when the date went missing after the list was read.
+        Solicitud otra;
+        otra.aprobado = true;
+        const qlonglong segunda = insertSolicitud(otra);
+        vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        t = abrirJefeArea();
+        elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
+        TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESFECHACIERRE = NULL WHERE "
+                                 "CIEMESID = ?"),
+                  {segunda});
+        cierreRechazado(t, QStringLiteral("fecha de cierre"));
+    }
+
+    // The server dropped the list's connection (a restart): the closing and
+    // the list's re-read run on a new one, and the closing is shown done.
+    void cerrarTrasPerderLaConexion() {
+        if (!TDB::isPostgres()) QSKIP("An embedded SQLite database has no server to lose.");
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        auto* lista = t->findChild<vt::forms::DataControl*>(QStringLiteral("adcCierreMeses"));
+        const QVariant pid = lista->connection()->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        TDB::scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTest::qWait(100);
+        Boxes::answer(Yes);
+        pulsar(t, "cmdCerrar");
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
+        QCOMPARE(control<vt::forms::DataGrid>(t, "dtgCierreMeses")->cellText(0, kColCerrado),
+                 QStringLiteral("Si"));
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
+    }
+
+    // The closing committed and reading the list again failed: the user is
+    // told the month is closed, and the request shows closed.
+    void cierreHechoAunqueFalleLaRelectura() {
+        Solicitud s;
+        s.aprobado = true;
+        const qlonglong id = insertSolicitud(s);
+        auto* t = abrirJefeArea();
+        QVERIFY(t);
+        bool cerrado = false;
+        for (int n = 1; n <= 40 && !cerrado; ++n) {
+            Boxes::clear();
+            Boxes::answer(Yes);
+            Boxes::answer(OK);
+            vt::db::FaultInjection::failStatement(n);
+            pulsar(t, "cmdCerrar");
+            vt::db::FaultInjection::disarm();
+            cerrado = flag(id, QStringLiteral("CIEMESCERRADO"));
+        }
+        QVERIFY(cerrado);
+        // The first statement that fails after the commit is the re-read.
+        QCOMPARE(Boxes::shown().size(), 2);
+        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("El mes se cerró")),
+                 qPrintable(Boxes::shown()[1].text));
+        QCOMPARE(control<vt::forms::DataGrid>(t, "dtgCierreMeses")->cellText(0, kColCerrado),
+                 QStringLiteral("Si"));
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
     }
 };
 

@@ -1,6 +1,11 @@
 // The super user's tab "Cierre de mes": the area, year and month combos, the
 // list with the requester's name, approval, refusal and the locking rule.
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 #include "ClosingFixture.h"
@@ -69,6 +74,41 @@ Solicitudes cargarSolicitudes() {
     return ids;
 }
 
+template <class T>
+T* control(QWidget* tab, const char* name) {
+    T* found = tab->findChild<T*>(QString::fromUtf8(name));
+    if (!found) qWarning("no control %s", name);
+    return found;
+}
+
+// The user opens the list and takes the entry with that text, even when it is
+// the one already shown.
+void tomar(vt::forms::DataCombo* combo, const QString& texto) {
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    QVERIFY(combo->isEnabled());
+    QCoreApplication::processEvents();
+    combo->showPopup();
+    QAbstractItemView* lista = combo->view();
+    QTRY_VERIFY(lista->isVisible());
+    lista->setCurrentIndex(lista->model()->index(i, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QTRY_VERIFY(!lista->isVisible());
+}
+
+void elegirFila(vt::forms::DataGrid* grid, int row) {
+    QTableView* view = grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+int filaDe(vt::forms::DataControl* lista, qlonglong id) {
+    const QVariantList ids = vt::test::consoles::columnValues(lista, QStringLiteral("CieMesId"));
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids[i].toLongLong() == id) return i;
+    return -1;
+}
+
 }  // namespace
 
 class tst_CierreMesSuperUsuario : public QObject {
@@ -79,6 +119,7 @@ class tst_CierreMesSuperUsuario : public QObject {
         TDB::reset();
         loadFixture();
         Boxes::clear();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QODBC")));
     }
     void cleanup() {
         vt::test::consoles::closeAllWindows();
@@ -316,6 +357,116 @@ class tst_CierreMesSuperUsuario : public QObject {
                  QStringLiteral("Visto"));
         QCOMPARE(t->dtgCierreMeses->rowCount(), 4);
         QCOMPARE(t->adcCierres->Recordset().AbsolutePosition(), 1L);
+    }
+
+    // The approval of a request whose list is read again for another area
+    // is stored, not dropped.
+    void aprobarYElegirOtraArea() {
+        const qlonglong a = insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        Boxes::answer(Yes);
+        QTest::mouseClick(control<QCheckBox>(t, "chkCierreAutorizado"), Qt::LeftButton);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Extensión"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+    }
+
+    // The approval of a request that the super user leaves for another one is
+    // stored then: never shown ticked and locked while it is not stored, and
+    // never dropped by the save of the other request.
+    void aprobarYPasarAOtraSolicitud() {
+        const qlonglong a = insertSolicitud({});
+        Solicitud octubre;
+        octubre.mes = 10;
+        const qlonglong b = insertSolicitud(octubre);
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        auto* lista = control<vt::forms::DataControl>(t, "adcCierres");
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        auto* autorizado = control<QCheckBox>(t, "chkCierreAutorizado");
+        elegirFila(grilla, filaDe(lista, a));
+        Boxes::answer(Yes);
+        QTest::mouseClick(autorizado, Qt::LeftButton);
+        QCOMPARE(Boxes::shown().size(), 1);
+
+        elegirFila(grilla, filaDe(lista, b));
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(!autorizado->isChecked());
+        QVERIFY(autorizado->isEnabled());
+        auto* comentario = control<QPlainTextEdit>(t, "txtComentarioSuperUsuario");
+        comentario->setFocus();
+        QTest::keyClicks(comentario, QStringLiteral("Falta octubre"));
+        QTest::mouseClick(control<QPushButton>(t, "cmdGuardar"), Qt::LeftButton);
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(!flag(b, QStringLiteral("CIEMESAPROBADO")));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES "
+                                            "WHERE CIEMESID = ?"),
+                             {b})
+                     .toString(),
+                 QStringLiteral("Falta octubre"));
+        // Re-read: A approved and locked, as stored.
+        elegirFila(grilla, filaDe(lista, a));
+        QVERIFY(autorizado->isChecked());
+        QVERIFY(!autorizado->isEnabled());
+    }
+
+    // The year kept by the year list when the area changes is a choice once
+    // the user takes it: the list is narrowed to the month and year again.
+    void anioMantenidoAlCambiarDeArea() {
+        cargarSolicitudes();
+        Solicitud sep;
+        sep.area = kOtraArea;
+        sep.cedula = kLucia;
+        sep.mes = 9;
+        sep.anio = 2001;
+        const qlonglong septiembre = insertSolicitud(sep);
+        Solicitud dic = sep;
+        dic.mes = 12;
+        insertSolicitud(dic);
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        auto* areas = control<vt::forms::DataCombo>(t, "dtcAreas");
+        auto* anios = control<vt::forms::DataCombo>(t, "dtcAños");
+        auto* meses = control<vt::forms::DataCombo>(t, "dtcMeses");
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        tomar(areas, QStringLiteral("Docencia"));
+        tomar(meses, QStringLiteral("11"));
+        tomar(anios, QStringLiteral("2001"));
+        QCOMPARE(grilla->rowCount(), 1);
+
+        tomar(areas, QStringLiteral("Extensión"));
+        QCOMPARE(anios->currentText(), QStringLiteral("2001"));  // kept: 2002 and 2001
+        QCOMPARE(grilla->rowCount(), 3);
+        tomar(meses, QStringLiteral("9"));
+        tomar(anios, QStringLiteral("2001"));
+        QCOMPARE(grilla->rowCount(), 1);
+        QCOMPARE(vt::test::consoles::columnValues(control<vt::forms::DataControl>(t, "adcCierres"),
+                                                  QStringLiteral("CieMesId")),
+                 QVariantList{septiembre});
+    }
+
+    // Without a current request the flags cannot be ticked.
+    void marcasSinSolicitud() {
+        insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        auto* areas = control<vt::forms::DataCombo>(t, "dtcAreas");
+        auto* autorizado = control<QCheckBox>(t, "chkCierreAutorizado");
+        auto* negado = control<QCheckBox>(t, "chkCierreNegado");
+        elegir(areas, QStringLiteral("Extensión"));  // no request
+        QCOMPARE(control<vt::forms::DataGrid>(t, "dtgCierreMeses")->rowCount(), 0);
+        QVERIFY(!autorizado->isEnabled());
+        QVERIFY(!negado->isEnabled());
+        QTest::mouseClick(autorizado, Qt::LeftButton);
+        QVERIFY(!autorizado->isChecked());
+        QVERIFY(control<QPlainTextEdit>(t, "txtComentarioSuperUsuario")->isEnabled());
+        elegir(areas, QStringLiteral("Docencia"));
+        QVERIFY(autorizado->isEnabled());
+        QVERIFY(negado->isEnabled());
     }
 };
 

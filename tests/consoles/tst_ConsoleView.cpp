@@ -145,6 +145,9 @@ class TestConsoleView : public QObject {
         QCOMPARE(grid->cellText(0, 0),
                  QLocale().toString(QDate(2000, 11, 6), QStringLiteral("dd-MMM-yyyy")));
         QCOMPARE(grid->cellText(0, 6), QStringLiteral("Clases"));
+        // Rates and hours as the hours windows show them.
+        QCOMPARE(grid->cellText(0, 2), QStringLiteral("120,50"));
+        QCOMPARE(grid->cellText(0, 3), QStringLiteral("3,00"));
         const QStringList captions = {"Fecha",         "Semana",  "Valor",     "Horas",
                                       "Tipo de Horas", "Destino", "Actividad", "Área"};
         for (int i = 0; i < captions.size(); ++i) {
@@ -168,6 +171,8 @@ class TestConsoleView : public QObject {
         console->sstPrincipal->setCurrentIndex(1);
         QCOMPARE(horIds(console->adcMiArchivo), sortedByDate(anaArchived(), true));
         QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+        QCOMPARE(console->dtgMiArchivo->cellText(0, 2), QStringLiteral("120,50"));
+        QCOMPARE(console->dtgMiArchivo->cellText(0, 3), QStringLiteral("3,00"));
         QVERIFY(console->dtgMiArchivo->isVisibleTo(console));
 
         // Rows written meanwhile: tab 0 runs nothing, tab 1 runs the archive again.
@@ -212,10 +217,10 @@ class TestConsoleView : public QObject {
         QCOMPARE(ids.size(), 5);
         QVERIFY(ids.contains(nuevo));
         QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), false));
-        QCOMPARE(console->adcMesActual->RecordSource(),
-                 vt::data::hoursQuery(vt::data::kHorasAbiertas, kAna).sql);
-        QCOMPARE(console->adcMiArchivo->RecordSource(),
-                 vt::data::hoursQuery(vt::data::kHorasArchivadas, kAna).sql);
+        // What the user sees: every open block again, oldest first.
+        QCOMPARE(console->dtgMesActual->rowCount(), 5);
+        QCOMPARE(console->dtgMesActual->cellText(0, 0),
+                 QLocale().toString(QDate(2000, 11, 6), QStringLiteral("dd-MMM-yyyy")));
         // The archive grid keeps its descending rows until tab 1 is chosen.
         QVERIFY(isOrdered(columnValues(console->adcMiArchivo, "HORFECHA"), true));
         console->sstPrincipal->setCurrentIndex(1);
@@ -384,15 +389,57 @@ class TestConsoleView : public QObject {
         QVERIFY(both(true));
         rs.MovePrevious();  // before the first row
         QVERIFY(both(false));
-        emit console->dtgMesActual->Click();  // a click with no current row
-        QVERIFY(both(false));
+        // Choosing a row by keyboard is choosing it, as a click is.
+        console->dtgMesActual->view()->setFocus();
+        QTest::keyClick(console->dtgMesActual->view(), Qt::Key_Down);
+        QVERIFY(both(true));
 
-        // Enabled while no row is current: a click disables both only on the
-        // area head's console.
-        tbr->setButtonEnabled(kModificar, true);
-        tbr->setButtonEnabled(kEliminar, true);
-        emit console->dtgMesActual->Click();
-        QVERIFY(both(rol == Rol::UsuarioComun));
+        // A date search for a day without hours empties the grid: nothing to
+        // act on, and a click on the empty grid enables nothing.
+        console->sstPrincipal->setCurrentIndex(2);
+        console->optTipo[1]->setChecked(true);
+        doubleClickDay(console->calendario, QDate(1990, 1, 1));
+        QCOMPARE(console->dtgMesActual->rowCount(), 0);
+        QVERIFY(both(false));
+        QTest::mouseClick(console->dtgMesActual->view()->viewport(), Qt::LeftButton);
+        QVERIFY(both(false));
+    }
+
+    // After a delete the grid lists the remaining blocks with a current row:
+    // "modificar" and "eliminar" stay enabled.
+    void eliminarKeepsTheButtonsOfTheRelistedGrid_data() { rolesQueEditanHoras(); }
+    void eliminarKeepsTheButtonsOfTheRelistedGrid() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        console->dtgMesActual->clickRow(1);
+        Boxes::answer(Msg::Yes);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+        QCOMPARE(TestDatabase::count("HORAS"), 6L);
+        QCOMPARE(console->dtgMesActual->rowCount(), 3);
+        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kModificar));
+        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kEliminar));
+        Boxes::answer(Msg::Yes);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+        QCOMPARE(TestDatabase::count("HORAS"), 5L);
+    }
+
+    // The server dropped the console's connections (a restart): "eliminar"
+    // and the re-listing work on new ones.
+    void eliminarAfterTheServerDroppedTheConnection() {
+        if (!TestDatabase::isPostgres())
+            QSKIP("An embedded SQLite database has no server to lose.");
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        console->dtgMesActual->clickRow(0);
+        const qlonglong victim = horIds(console->adcMesActual).first();
+        const QVariant pid =
+            console->adcMesActual->connection()->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        TestDatabase::scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTest::qWait(100);
+        Boxes::answer(Msg::Yes);
+        console->tbrBarraHerramientas->clickButton(kEliminar);
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(TestDatabase::count("HORAS", "HORID=?", {victim}), 0L);
+        QCOMPARE(console->dtgMesActual->rowCount(), 3);
     }
 
     void eliminarRefusedOnOtherTabs_data() {
@@ -533,6 +580,10 @@ class TestConsoleView : public QObject {
 
         QCOMPARE(Boxes::shown().size(), 2);
         QCOMPARE(Boxes::shown()[1].style & 0x30, int(Msg::Exclamation));
+        // The user learns what happened: another user archived it.
+        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("otro usuario")) &&
+                     Boxes::shown()[1].text.contains(QStringLiteral("archivado")),
+                 qPrintable(Boxes::shown()[1].text));
         QCOMPARE(pointer(), vt::forms::MousePointer::Default);
         // The archived block keeps its teaching details.
         QCOMPARE(TestDatabase::count("HHORAS", "HORID=?", {victim}), 1L);

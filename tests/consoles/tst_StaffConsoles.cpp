@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -314,17 +315,26 @@ class TestStaffConsoles : public QObject {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
         console->sstPrincipal->setCurrentIndex(3);
-        console->dtgFuncionarios->clickRow(0);
-        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
-        vt::db::Recordset& rs = console->adcFuncionarios->Recordset();
-        rs.MoveLast();
-        rs.MoveNext();
-        emit console->dtgFuncionarios->Click();  // a click where there is no current row
         QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
-        rs.MoveFirst();
-        rs.MovePrevious();
-        console->tbrBarraHerramientas->setButtonEnabled(kCambio, true);
-        emit console->dtgFuncionarios->Click();
+        // A keyboard user chooses a staff member with the arrow keys.
+        QTableView* view = console->dtgFuncionarios->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        const QString elegido =
+            console->adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula")).toString();
+        console->tbrBarraHerramientas->clickButton(kCambio);
+        QCOMPARE(vt::startup::CedulaActual, elegido);
+    }
+
+    // A staff list without rows (an area without contracts): a click on it
+    // chooses nobody, and "cambio" stays disabled.
+    void clickOnAnEmptyStaffListEnablesNothing() {
+        logIn(QStringLiteral("ana"), kAna, QStringLiteral("A3"), 6);
+        ConsoleBase* console = openConsole(Rol::JefeArea);
+        console->sstPrincipal->setCurrentIndex(3);
+        QCOMPARE(console->dtgFuncionarios->rowCount(), 0);
+        QTest::mouseClick(console->dtgFuncionarios->view()->viewport(), Qt::LeftButton);
         QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
     }
 
@@ -346,10 +356,11 @@ class TestStaffConsoles : public QObject {
         QMap<QString, bool> before;
         for (const QString& key : buttonKeys(tbr)) before[key] = tbr->buttonEnabled(key);
         console->dtgMesActual->clickRow(1);
+        console->dtgMesActual->view()->setFocus();
+        QTest::keyClick(console->dtgMesActual->view(), Qt::Key_Down);
         vt::db::Recordset& rs = console->adcMesActual->Recordset();
         rs.MoveLast();
         rs.MoveNext();
-        emit console->dtgMesActual->Click();
         for (const QString& key : buttonKeys(tbr)) QCOMPARE(tbr->buttonEnabled(key), before[key]);
         // Faces of the drop-down buttons act on nothing.
         for (const QString key : {"imprimir", "estadisticas", "ayuda"}) tbr->clickButton(key);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/db/BlockFetch.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
@@ -40,9 +41,7 @@ RuntimeError noCurrentRow() {
 }
 
 RuntimeError rowChangedByOtherUser() {
-    return RuntimeError(ErrorNumber::RowChangedByOtherUser,
-                        QStringLiteral("La fila ha sido modificada o eliminada por otro usuario "
-                                       "desde que se leyó."));
+    return rowChangedError();
 }
 
 bool isIdentifierChar(QChar c) {
@@ -246,11 +245,7 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
         }
         rows.push_back(std::move(row));
     }
-    if (query.lastError().type() != QSqlError::NoError) {
-        QString text = query.lastError().databaseText().trimmed();
-        if (text.isEmpty()) text = query.lastError().text().trimmed();
-        throw RuntimeError(ErrorNumber::DatabaseError, text);
-    }
+    if (query.lastError().type() != QSqlError::NoError) throw databaseError(query.lastError());
 }
 
 bool Recordset::fetchAllIfDeferred() const {
@@ -337,9 +332,21 @@ void Recordset::setAbsolutePosition(long position) {
 }
 
 void Recordset::moveTo(long index) {
-    if (hasCurrentRow()) emit aboutToLeaveRow();
+    leaveCurrentRow();
     current_ = index;
     emit moveComplete();
+}
+
+void Recordset::leaveRow() {
+    if (!fetched_ && !hasLocalCurrent()) return;  // nothing read, nothing edited
+    leaveCurrentRow();
+}
+
+void Recordset::leaveCurrentRow() {
+    if (!hasCurrentRow()) return;
+    emit aboutToLeaveRow();
+    if (options_.updateOnLeave && hasCurrentRow() && rows_[size_t(current_)].pending)
+        writeCurrent();
 }
 
 void Recordset::MoveFirst() {
@@ -469,9 +476,7 @@ bool Recordset::isNewRow() const {
 }
 
 void Recordset::AddNew() {
-    if (fetched_ || hasLocalCurrent()) {
-        if (hasCurrentRow()) emit aboutToLeaveRow();
-    }
+    if (fetched_ || hasLocalCurrent()) leaveCurrentRow();
     emit willChangeRecord(ChangeReason::AddNew);
     Row row;
     row.values.reserve(size_t(names_.size()));
@@ -491,6 +496,10 @@ void Recordset::Update() {
     // Bound controls put their pending edits into the row first.
     emit aboutToLeaveRow();
     if (!hasCurrentRow()) throw noCurrentRow();
+    writeCurrent();
+}
+
+void Recordset::writeCurrent() {
     const long index = current_;
     if (!rows_[size_t(index)].pending) return;
     resolveUpdateTarget();
@@ -507,7 +516,12 @@ void Recordset::CancelUpdate() {
     if (!hasCurrentRow()) return;
     const long index = current_;
     Row& row = rows_[size_t(index)];
-    if (!row.pending) return;
+    if (!row.pending) {
+        // Bound controls may hold edits not yet put into the row: they show
+        // the row as read again.
+        emit moveComplete();
+        return;
+    }
     if (row.pending->isNew) {
         rows_.erase(rows_.begin() + index);
         emit rowRemoved(int(index));
@@ -547,10 +561,11 @@ void Recordset::Delete() {
     }
     rows_.erase(rows_.begin() + index);
     if (addNewReturn_ > index) --addNewReturn_;
-    emit rowRemoved(int(index));
-    // The row that followed becomes current (EOF after the last one).
+    // The row that followed becomes current (EOF after the last one). No
+    // MoveComplete: the program did not move, and handlers that act on a move
+    // (the enabling of buttons) must not see the delete as one.
     current_ = std::min(index, long(rows_.size()));
-    emit moveComplete();
+    emit rowRemoved(int(index));
 }
 
 void Recordset::setUpdateTable(const QString& table, const QStringList& keyColumns) {
@@ -568,7 +583,15 @@ void Recordset::resolveUpdateTarget() {
             QStringLiteral("No se puede escribir en el conjunto de registros: su consulta no "
                            "nombra una tabla."));
     QSqlDatabase db = connection_->database();
-    const QSqlRecord columns = db.record(table);
+    QSqlRecord columns = db.record(table);
+    if (columns.isEmpty()) {
+        // The driver's catalogue call reports no failure: a statement tells
+        // a missing table from a lost session, and opens a new one for it.
+        db = QSqlDatabase();
+        Statement(*connection_, QStringLiteral("SELECT 1"), {}, Statement::Counting::Uncounted);
+        db = connection_->database();
+        columns = db.record(table);
+    }
     if (columns.isEmpty())
         throw RuntimeError(
             ErrorNumber::DatabaseError,

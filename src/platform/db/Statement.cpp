@@ -9,28 +9,38 @@
 #include <QSqlResult>
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/RuntimeError.h"
 
 namespace vt::db {
 
-namespace {
-
-QString describe(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty()) text = error.text().trimmed();
-    if (text.isEmpty()) text = QStringLiteral("La base de datos rechazó la sentencia.");
-    return text;
+Statement::Statement(Connection& connection, const QString& sql, const QVariantList& params,
+                     Counting counting) {
+    if (counting == Counting::Counted) FaultInjection::countStatement();
+    connection.reviveIfLost();
+    try {
+        run(connection, sql, params);
+    } catch (const RuntimeError& error) {
+        if (error.failure() != Failure::ConnectionLost) throw;
+        // The server went away (a restart, a dropped network): a connection
+        // that holds no unfinished work opens anew and runs the statement
+        // once more; a second failure is the one reported.
+        query_ = QSqlQuery();
+        if (!connection.reconnectForRetry()) throw;
+        run(connection, sql, params);
+    }
+    if (connection.inTransaction()) ++connection.statementsInTransaction_;
 }
 
-}  // namespace
-
-Statement::Statement(Connection& connection, const QString& sql, const QVariantList& params,
-                     Counting counting)
-    : query_(connection.database()) {
-    if (counting == Counting::Counted) FaultInjection::countStatement();
+void Statement::run(Connection& connection, const QString& sql, const QVariantList& params) {
+    query_ = QSqlQuery(connection.database());
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql))
-        throw RuntimeError(ErrorNumber::DatabaseError, describe(query_.lastError()));
+    const auto fail = [&] {
+        RuntimeError error = databaseError(query_.lastError());
+        if (error.failure() == Failure::ConnectionLost) connection.lost_ = true;
+        throw error;
+    };
+    if (!query_.prepare(sql)) fail();
     if (const int timeout = connection.options_.commandTimeoutSeconds; timeout > 0) {
         const QVariant handle = query_.result()->handle();
         if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
@@ -41,8 +51,7 @@ Statement::Statement(Connection& connection, const QString& sql, const QVariantL
     }
     const Dialect& dialect = connection.dialect();
     for (const QVariant& value : params) query_.addBindValue(dialect.parameter(value));
-    if (!query_.exec())
-        throw RuntimeError(ErrorNumber::DatabaseError, describe(query_.lastError()));
+    if (!query_.exec()) fail();
 }
 
 QVector<bool> Statement::bitColumns(const QSqlRecord& record) {

@@ -1,7 +1,10 @@
 #include "platform/forms/DataGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
@@ -12,7 +15,24 @@ namespace vt::forms {
 
 namespace {
 constexpr long kInvalidColumnIndex = 6148;
-}
+
+// The grid's table. Moving the current row with the keyboard (arrows, page
+// keys, Home, End) is choosing that row, as a click is.
+class GridView : public QTableView {
+  public:
+    using QTableView::QTableView;
+    std::function<void()> chosenByKeyboard;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentIndex().isValid() ? currentIndex().row() : -1;
+        QTableView::keyPressEvent(event);
+        const int after = currentIndex().isValid() ? currentIndex().row() : -1;
+        if (after >= 0 && after != before && chosenByKeyboard) chosenByKeyboard();
+    }
+};
+
+}  // namespace
 
 // Reads the recordset in place: nothing is copied, and only the cells the
 // view asks for (the visible ones) are read and formatted.
@@ -79,7 +99,7 @@ class DataGrid::Model : public QAbstractTableModel {
 };
 
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), caption_(new QLabel(this)), view_(new QTableView(this)) {
+    : QWidget(parent), caption_(new QLabel(this)), view_(new GridView(this)) {
     model_ = new Model(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +120,11 @@ DataGrid::DataGrid(QWidget* parent)
     // through every cell to get past a grid.
     view_->setTabKeyNavigation(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows as high as their text needs, so that a small grid shows several.
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The last column takes the width left, so that no blank half remains.
+    view_->horizontalHeader()->setStretchLastSection(true);
     caption_->setBuddy(view_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -110,6 +134,7 @@ DataGrid::DataGrid(QWidget* parent)
                 syncSelection();  // shows where the recordset really is
             });
     connect(view_, &QTableView::clicked, this, [this] { emit Click(); });
+    static_cast<GridView*>(view_)->chosenByKeyboard = [this] { emit Click(); };
 }
 
 void DataGrid::setDataSource(DataControl* source) {
@@ -205,9 +230,17 @@ void DataGrid::resetModel() {
 }
 
 void DataGrid::applyColumnLayout() {
+    QHeaderView* header = view_->horizontalHeader();
     for (int i = 0; i < columns_.size(); ++i) {
         view_->setColumnHidden(i, !columns_[i].visible);
-        if (columns_[i].widthTwips > 0) view_->setColumnWidth(i, twips(columns_[i].widthTwips));
+        int width = columns_[i].widthTwips > 0 ? twips(columns_[i].widthTwips) : 0;
+        // Never narrower than its caption: a cut caption names no column.
+        // The style may draw a caption bold (the current column's): room for that.
+        if (i < header->count())
+            width = std::max(
+                width, header->sectionSizeHint(i) + 2 * header->fontMetrics().averageCharWidth());
+        if (width > view_->columnWidth(i) || columns_[i].widthTwips > 0)
+            view_->setColumnWidth(i, width);
     }
 }
 
