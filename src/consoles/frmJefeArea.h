@@ -3,6 +3,7 @@
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleBase.h"
 #include "consoles/Estadisticas.h"
+#include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
 
@@ -20,6 +21,8 @@ class frmJefeArea : public ConsoleBase {
   private:
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
+    // Tab 5 "Presupuesto".
+    Presupuesto* presupuesto = nullptr;
 
     // Tab 6 "Estadísticas", which fills the chart's hand-off.
     Estadisticas* estadisticas = nullptr;

@@ -3,6 +3,7 @@
 #include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleBase.h"
 #include "consoles/Estadisticas.h"
+#include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
 
@@ -24,6 +25,8 @@ class frmSuperUsuario : public ConsoleBase {
   private:
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
+    // Tab 5 "Presupuesto".
+    Presupuesto* presupuesto = nullptr;
 
     // All areas, read when the console loads.
     vt::forms::DataControl* adcAreas = nullptr;

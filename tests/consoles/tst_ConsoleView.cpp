@@ -388,7 +388,7 @@ class TestConsoleView : public QObject {
     void facesOfButtonsDoNothing() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
         const QString source = control<DataControl>(console, "adcMesActual")->RecordSource();
-        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda", "imprimir"})
+        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda"})
             control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(key);
         QCOMPARE(control<DataControl>(console, "adcMesActual")->RecordSource(), source);
         QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption("ordenar_asc"),

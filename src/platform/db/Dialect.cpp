@@ -16,6 +16,11 @@ QString Dialect::lastInsertIdQuery() const {
     return QStringLiteral("SELECT lastval()");
 }
 
+QString Dialect::currentDateQuery() const {
+    if (kind_ == DbKind::SQLite) return QStringLiteral("SELECT date('now', 'localtime')");
+    return QStringLiteral("SELECT CURRENT_DATE");
+}
+
 QString Dialect::lockTableExclusive(const QString& table) const {
     if (kind_ == DbKind::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
