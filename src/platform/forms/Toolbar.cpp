@@ -75,6 +75,10 @@ void Toolbar::addMenuItem(const QString& buttonKey, const QString& itemKey, cons
             [this, buttonKey, itemKey] { emit ButtonMenuClick(buttonKey, itemKey); });
 }
 
+void Toolbar::addSeparator_() {
+    addSeparator();
+}
+
 QToolButton* Toolbar::button(const QString& key) const {
     return buttons_.value(key);
 }

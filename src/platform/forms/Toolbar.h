@@ -22,6 +22,7 @@ class Toolbar : public QToolBar {
     QToolButton* addDropDown(const QString& key, const QString& caption,
                              const QString& toolTip = {}, const QString& iconResource = {});
     void addMenuItem(const QString& buttonKey, const QString& itemKey, const QString& text);
+    void addSeparator_();
 
     QToolButton* button(const QString& key) const;
     QAction* menuItem(const QString& buttonKey, const QString& itemKey) const;
