@@ -14,15 +14,18 @@ class frmJefeArea : public ConsoleBase {
   public:
     frmJefeArea();
 
+    // The chart handed to frmEstadisticasJefeArea.
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
+
+  private:
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
     // Tab 5 "Presupuesto".
     Presupuesto* presupuesto = nullptr;
 
-    // Tab 6 "Estadísticas" and the chart it hands to frmEstadisticasJefeArea.
+    // Tab 6 "Estadísticas", which fills the chart's hand-off.
     Estadisticas* estadisticas = nullptr;
-    QString CampoGrafico;
-    vt::data::BoundQuery ConsultaGrafico;
 };
 
 }  // namespace vt::consoles

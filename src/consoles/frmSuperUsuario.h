@@ -14,6 +14,15 @@ class frmSuperUsuario : public ConsoleBase {
   public:
     frmSuperUsuario();
 
+    // The chart handed to frmEstadisticasSuperUsuario.
+    QString CampoGrafico;
+    vt::data::BoundQuery ConsultaGrafico;
+
+  protected:
+    void Form_Load() override;
+    void otroMenu_Click(const QString& parentKey, const QString& key) override;
+
+  private:
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
     // Tab 5 "Presupuesto".
@@ -23,14 +32,8 @@ class frmSuperUsuario : public ConsoleBase {
     vt::forms::DataControl* adcAreas = nullptr;
 
     // Tab 6 "Estadísticas", with the toolbar menu "estadisticas", and the
-    // chart they hand to frmEstadisticasSuperUsuario.
+    // chart's hand-off.
     Estadisticas* estadisticas = nullptr;
-    QString CampoGrafico;
-    vt::data::BoundQuery ConsultaGrafico;
-
-  protected:
-    void Form_Load() override;
-    void otroMenu_Click(const QString& parentKey, const QString& key) override;
 };
 
 }  // namespace vt::consoles
