@@ -18,6 +18,9 @@ class frmJefeArea : public ConsoleBase {
     QString CampoGrafico;
     vt::data::BoundQuery ConsultaGrafico;
 
+    // The budget tab, whose last query the budget report prints.
+    const Presupuesto* pestaniaPresupuesto() const { return presupuesto; }
+
   private:
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;

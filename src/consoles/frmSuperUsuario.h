@@ -18,6 +18,9 @@ class frmSuperUsuario : public ConsoleBase {
     QString CampoGrafico;
     vt::data::BoundQuery ConsultaGrafico;
 
+    // The budget tab, whose last query the budget report prints.
+    const Presupuesto* pestaniaPresupuesto() const { return presupuesto; }
+
   protected:
     void Form_Load() override;
     void otroMenu_Click(const QString& parentKey, const QString& key) override;
