@@ -12,6 +12,9 @@ namespace vt::consoles {
 class frmJefeArea : public ConsoleBase {
     Q_OBJECT
   public:
+    // Tab 5 "Presupuesto", which its budget report reads.
+    Presupuesto* presupuesto = nullptr;
+
     frmJefeArea();
 
     // The chart handed to frmEstadisticasJefeArea.
@@ -24,8 +27,6 @@ class frmJefeArea : public ConsoleBase {
   private:
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
-    // Tab 5 "Presupuesto".
-    Presupuesto* presupuesto = nullptr;
 
     // Tab 6 "Estadísticas", which fills the chart's hand-off.
     Estadisticas* estadisticas = nullptr;

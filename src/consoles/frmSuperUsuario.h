@@ -12,6 +12,9 @@ namespace vt::consoles {
 class frmSuperUsuario : public ConsoleBase {
     Q_OBJECT
   public:
+    // Tab 5 "Presupuesto", which its budget report reads.
+    Presupuesto* presupuesto = nullptr;
+
     frmSuperUsuario();
 
     // The chart handed to frmEstadisticasSuperUsuario.
@@ -28,8 +31,6 @@ class frmSuperUsuario : public ConsoleBase {
   private:
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
-    // Tab 5 "Presupuesto".
-    Presupuesto* presupuesto = nullptr;
 
     // All areas, read when the console loads.
     vt::forms::DataControl* adcAreas = nullptr;
