@@ -24,12 +24,6 @@ using vt::forms::Kind;
 
 namespace {
 
-// By the rule of the bound check boxes, so that the billing check box and
-// the enabling of the rate agree; an empty flag counts as false.
-bool isTrue(const QVariant& value) {
-    return vt::db::flagValue(value).value_or(false);
-}
-
 // The text of the chosen item of a pick-only list; the empty text (not a
 // null one, so that it is stored as such) when nothing is chosen.
 QString chosenText(const QComboBox* list) {
@@ -341,12 +335,12 @@ bool HorasWindowBase::activityTeaches(const QVariant& activity) const {
     if (activity.isNull() || activity.toString().isEmpty()) return false;
     if (dtcActividades->binding().chosenIndex() >= 0 &&
         dtcActividades->BoundText() == activity.toString())
-        return isTrue(chosenActivityField(QStringLiteral("ActEsDocente")));
+        return vt::db::flagSet(chosenActivityField(QStringLiteral("ActEsDocente")));
     // An activity the list does not offer: one look-up, on the window's own
     // connection (inside the save's transaction when the save asks).
     auto rows = adcHoras->connection()->openRecordset(
         QStringLiteral("SELECT ActEsDocente FROM ACTIVIDADES WHERE ActId=?"), {activity});
-    return rows->RecordCount() > 0 && isTrue(rows->value(0, 0));
+    return rows->RecordCount() > 0 && vt::db::flagSet(rows->value(0, 0));
 }
 
 QVariant HorasWindowBase::chosenActivityField(const QString& field) const {
@@ -354,7 +348,7 @@ QVariant HorasWindowBase::chosenActivityField(const QString& field) const {
 }
 
 bool HorasWindowBase::contractBillsHours() const {
-    return isTrue(currentContractField(QStringLiteral("FunFacturador")));
+    return vt::db::flagSet(currentContractField(QStringLiteral("FunFacturador")));
 }
 
 QVariant HorasWindowBase::keyOrNull(const QString& boundText) {
