@@ -8,7 +8,11 @@
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesBase.h"
+#include "consoles/Presupuesto.h"
 #include "data/Values.h"
+#include "output/dtrReporteMesActualArea.h"
+#include "output/dtrReporteMesActualGeneral.h"
+#include "output/dtrReporteMesActualUsuario.h"
 #include "platform/db/DatabaseErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
@@ -294,7 +298,7 @@ void ConsoleBase::buildStaffTabs() {
     tabCierreMes->setObjectName(QStringLiteral("tabCierreMes"));
     sstPrincipal->addTab(tabCierreMes, QStringLiteral("Cierre de mes"));
 
-    auto* tabPresupuesto = new QWidget;
+    tabPresupuesto = new QWidget;
     tabPresupuesto->setObjectName(QStringLiteral("tabPresupuesto"));
     sstPrincipal->addTab(tabPresupuesto, QStringLiteral("Presupuesto"));
 
@@ -351,6 +355,12 @@ void ConsoleBase::alojarCierreMes(CierreMesBase* cierreMes) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cierreMes);
     cierreMes_ = cierreMes;
+}
+
+void ConsoleBase::alojarPresupuesto(Presupuesto* presupuesto) {
+    auto* layout = new QVBoxLayout(tabPresupuesto);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presupuesto);
 }
 
 void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
@@ -483,8 +493,14 @@ void ConsoleBase::tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey,
 }
 
 void ConsoleBase::otroMenu_Click(const QString& parentKey, const QString& key) {
-    (void)parentKey;
-    (void)key;
+    using vt::forms::DefaultInstance;
+    if (parentKey != QLatin1String("imprimir")) return;
+    if (key == QLatin1String("funcionario"))
+        DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
+    else if (key == QLatin1String("area"))
+        DefaultInstance<vt::output::dtrReporteMesActualArea>::get().Show();
+    else if (key == QLatin1String("todo") && rol_ == Rol::SuperUsuario)
+        DefaultInstance<vt::output::dtrReporteMesActualGeneral>::get().Show();
 }
 
 void ConsoleBase::requeryMesActual() {
@@ -503,8 +519,10 @@ void ConsoleBase::tbrBarraHerramientas_ButtonClick(const QString& key) {
     }
     if (cambiaFuncionario() && key == QLatin1String("cambio")) return cambioFuncionario();
     if (key == QLatin1String("salir")) return salir();
-    // The common user's "imprimir" shows the per-person month report once that
-    // report exists; the faces of the drop-down buttons and "ayuda" do nothing.
+    // The common user's "imprimir" is a button; on the other consoles it is
+    // the face of a drop-down, which prints nothing, like "ayuda".
+    if (rol_ == Rol::UsuarioComun && key == QLatin1String("imprimir"))
+        vt::forms::DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
 }
 
 void ConsoleBase::nuevoRegistro() {

@@ -15,6 +15,7 @@
 namespace vt::consoles {
 
 class CierreMesBase;
+class Presupuesto;
 
 // Whether a data control stands on a row that a command can act on: its
 // position is neither before the first nor after the last row, and it holds
@@ -58,12 +59,16 @@ class ConsoleBase : public vt::forms::Form {
 
     // Tab 4, filled by the console's month-closing tab.
     QWidget* tabCierreMes = nullptr;
+    // Tab 5, filled by the console's budget tab.
+    QWidget* tabPresupuesto = nullptr;
 
   protected:
     explicit ConsoleBase(Rol rol);
 
     // Puts the console's month-closing tab on tab 4; it loads with the console.
     void alojarCierreMes(CierreMesBase* cierreMes);
+    // Puts the console's budget tab on tab 5.
+    void alojarPresupuesto(Presupuesto* presupuesto);
 
     void Form_Load() override;
     void Form_Activate() override;

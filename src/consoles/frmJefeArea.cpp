@@ -10,6 +10,8 @@ frmJefeArea::frmJefeArea() : ConsoleBase(Rol::JefeArea) {
     setObjectName(QStringLiteral("frmJefeArea"));
     cierreMes = new CierreMesJefeArea(tabCierreMes);
     alojarCierreMes(cierreMes);
+    presupuesto = new Presupuesto(Presupuesto::Rol::JefeArea, tabPresupuesto);
+    alojarPresupuesto(presupuesto);
     vt::forms::connectGuarded(cierreMes->cmdExportar, &QPushButton::clicked, this,
                               [this] { cmdExportar_Click(*adcMesActual, *dtgMesActual); });
     estadisticas = new Estadisticas(

@@ -3,6 +3,7 @@
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleBase.h"
 #include "consoles/Estadisticas.h"
+#include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
 
@@ -15,6 +16,8 @@ class frmJefeArea : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesJefeArea* cierreMes = nullptr;
+    // Tab 5 "Presupuesto".
+    Presupuesto* presupuesto = nullptr;
 
     // Tab 6 "Estadísticas" and the chart it hands to frmEstadisticasJefeArea.
     Estadisticas* estadisticas = nullptr;

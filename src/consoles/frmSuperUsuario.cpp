@@ -10,6 +10,8 @@ frmSuperUsuario::frmSuperUsuario() : ConsoleBase(Rol::SuperUsuario) {
     alojarCierreMes(cierreMes);
     adcAreas = new vt::forms::DataControl(this, QStringLiteral("adcAreas"));
     adcAreas->setRecordSource(QStringLiteral("SELECT * FROM AREAS"));
+    presupuesto = new Presupuesto(Presupuesto::Rol::SuperUsuario, tabPresupuesto, adcAreas);
+    alojarPresupuesto(presupuesto);
     estadisticas = new Estadisticas(
         Estadisticas::Consola::SuperUsuario, *this, adcAreas, CampoGrafico, ConsultaGrafico,
         [] { vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::get().Show(); });
@@ -21,7 +23,10 @@ void frmSuperUsuario::Form_Load() {
 }
 
 void frmSuperUsuario::otroMenu_Click(const QString& parentKey, const QString& key) {
-    if (parentKey == QLatin1String("estadisticas")) estadisticas->menuEstadisticas(key);
+    if (parentKey == QLatin1String("estadisticas"))
+        estadisticas->menuEstadisticas(key);
+    else
+        ConsoleBase::otroMenu_Click(parentKey, key);
 }
 
 }  // namespace vt::consoles

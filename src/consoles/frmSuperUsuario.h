@@ -3,6 +3,7 @@
 #include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleBase.h"
 #include "consoles/Estadisticas.h"
+#include "consoles/Presupuesto.h"
 
 namespace vt::consoles {
 
@@ -15,6 +16,8 @@ class frmSuperUsuario : public ConsoleBase {
 
     // Tab 4 "Cierre de mes".
     CierreMesSuperUsuario* cierreMes = nullptr;
+    // Tab 5 "Presupuesto".
+    Presupuesto* presupuesto = nullptr;
 
     // All areas, read when the console loads.
     vt::forms::DataControl* adcAreas = nullptr;

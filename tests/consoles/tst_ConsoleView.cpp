@@ -358,7 +358,7 @@ class TestConsoleView : public QObject {
     void facesOfButtonsDoNothing() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
         const QString source = console->adcMesActual->RecordSource();
-        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda", "imprimir"})
+        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda"})
             console->tbrBarraHerramientas->clickButton(key);
         QCOMPARE(console->adcMesActual->RecordSource(), source);
         QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_asc"),

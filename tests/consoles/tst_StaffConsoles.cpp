@@ -104,9 +104,19 @@ class TestStaffConsoles : public QObject {
                 << consola.rol << 1 << consola.toolbar + QStringList{"dtgMiArchivo"};
             QTest::newRow(qPrintable(name + ", Búsqueda"))
                 << consola.rol << 2 << consola.toolbar + busqueda;
-            if (consola.rol != Rol::UsuarioComun)
-                QTest::newRow(qPrintable(name + ", Funcionarios"))
-                    << consola.rol << 3 << consola.toolbar + QStringList{"dtgFuncionarios"};
+            if (consola.rol == Rol::UsuarioComun) continue;
+            QTest::newRow(qPrintable(name + ", Funcionarios"))
+                << consola.rol << 3 << consola.toolbar + QStringList{"dtgFuncionarios"};
+            // The period options are one stop; the pickers and the area
+            // list wait, disabled, for their option and box.
+            QStringList presupuesto = {"optConsulta0", "chkActividadesDocentes",
+                                       "chkActividadesNoDocentes"};
+            if (consola.rol == Rol::SuperUsuario) presupuesto << "chkSeleccionarArea";
+            presupuesto << "cmdComenzar"
+                        << "cmdImprimir"
+                        << "dtgPresupuesto";
+            QTest::newRow(qPrintable(name + ", Presupuesto"))
+                << consola.rol << 5 << consola.toolbar + presupuesto;
         }
     }
     void keyboardAccess() {
@@ -362,21 +372,29 @@ class TestStaffConsoles : public QObject {
         QTest::addColumn<Rol>("rol");
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("item");
+        // The window the item leaves active: a print item shows its report.
+        QTest::addColumn<QString>("ventana");
         QTest::newRow("jefe de area, imprimir funcionario")
-            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("funcionario");
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("funcionario")
+            << QStringLiteral("dtrReporteMesActualUsuario");
         QTest::newRow("jefe de area, imprimir area")
-            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("area");
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("area")
+            << QStringLiteral("dtrReporteMesActualArea");
         QTest::newRow("super usuario, imprimir todo")
-            << Rol::SuperUsuario << QStringLiteral("imprimir") << QStringLiteral("todo");
+            << Rol::SuperUsuario << QStringLiteral("imprimir") << QStringLiteral("todo")
+            << QStringLiteral("dtrReporteMesActualGeneral");
         QTest::newRow("super usuario, estadisticas")
-            << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos");
+            << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos")
+            << QStringLiteral("frmEstadisticasSuperUsuario");
         QTest::newRow("super usuario, ordenar")
-            << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha");
+            << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha")
+            << QStringLiteral("frmSuperUsuario");
     }
     void everyMenuItemRerunsBothGrids() {
         QFETCH(Rol, rol);
         QFETCH(QString, boton);
         QFETCH(QString, item);
+        QFETCH(QString, ventana);
         ConsoleBase* console = openConsole(rol);
         QCOMPARE(console->dtgMesActual->rowCount(), 4);
         insertOpen({kAna, QDate(2001, 12, 1), 47, "AC1", "D1", "T1"});
@@ -385,11 +403,12 @@ class TestStaffConsoles : public QObject {
         console->tbrBarraHerramientas->clickMenuItem(boton, item);
         QCOMPARE(console->dtgMesActual->rowCount(), 5);
         QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
-        // A chart entry brings its statistics window to the front.
-        QWidget* front = console;
+        // A print entry shows its report, a chart entry its statistics window.
         if (boton == QLatin1String("estadisticas"))
-            front = vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek();
-        QCOMPARE(QApplication::activeWindow(), front);
+            QCOMPARE(QApplication::activeWindow(),
+                     vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek());
+        else
+            QCOMPARE(QApplication::activeWindow()->objectName(), ventana);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };

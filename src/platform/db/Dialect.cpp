@@ -25,6 +25,11 @@ QString Dialect::trim(const QString& expr) const {
     return QStringLiteral("TRIM(%1)").arg(expr);
 }
 
+QString Dialect::currentDateQuery() const {
+    if (kind_ == DbKind::SQLite) return QStringLiteral("SELECT date('now', 'localtime')");
+    return QStringLiteral("SELECT CURRENT_DATE");
+}
+
 QString Dialect::lockTableExclusive(const QString& table) const {
     if (kind_ == DbKind::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);

@@ -24,6 +24,11 @@ class Dialect {
     QString concat() const { return QStringLiteral("||"); }
     // Trims blanks on both sides of an expression.
     QString trim(const QString& expr) const;
+    // Statement that reads the database's own current date (the server's
+    // on PostgreSQL, the local day on SQLite). Neither database shares a
+    // year-of-date function with the other: a query on "the current year"
+    // compares dates with the bound first and last day of this date's year.
+    QString currentDateQuery() const;
 
     // Statement that keeps other writers (inserts included) off a table until
     // the transaction ends while readers go on; empty where the write lock of
