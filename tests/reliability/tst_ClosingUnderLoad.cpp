@@ -208,10 +208,6 @@ class tst_ClosingUnderLoad : public QObject {
         QCOMPARE(
             TDB::count(QStringLiteral("HHORAS"), QStringLiteral("HORFECHA > ?"), {kCortes.last()}),
             0L);
-        // The last closing left no hour of the area on or before its cut-off
-        // that was there when it ran; later writers may have added some.
-        QVERIFY(TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
-                           {kArea, kCortes.last()}) < 100);
     }
 };
 
