@@ -12,9 +12,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +31,10 @@
 #include "consoles/frmSuperUsuario.h"
 #include "consoles/frmUsuarioComun.h"
 #include "data/Schema.h"
+#include "output/dtrPresupuestoJefeArea.h"
+#include "output/dtrReporteMesActualArea.h"
+#include "output/frmEstadisticasJefeArea.h"
+#include "platform/chart/Chart.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/DataControl.h"
@@ -36,11 +42,14 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Toolbar.h"
+#include "platform/report/ReportDialogs.h"
 #include "session/Session.h"
 #include "startup/LoginTestSupport.h"
 #include "startup/frmPresentacion.h"
 #include "startup/modPrincipal.h"
+#include "support/ChartSupport.h"
 #include "support/Controls.h"
+#include "support/PdfReader.h"
 #include "support/TestSupport.h"
 
 using vt::forms::DefaultInstance;
@@ -128,10 +137,29 @@ int filaCon(vt::forms::DataControl* dc, const QString& campo, const QVariant& va
     return -1;
 }
 
+// Shows the tab of the console that holds the named control.
+void pestanaCon(QWidget* consola, const QString& nombre) {
+    auto* pestanas = control<QTabWidget>(consola, QStringLiteral("sstPrincipal"));
+    QWidget* buscado = control(consola, nombre);
+    for (int i = 0; i < pestanas->count(); ++i)
+        if (pestanas->widget(i)->isAncestorOf(buscado)) pestanas->setCurrentIndex(i);
+}
+
+// Prints a shown report to a PDF file through its toolbar; its pages' text.
+QStringList imprimirPdf(vt::report::DataReport* informe, const QString& ruta) {
+    vt::report::ReportDialogs::setFileHandler([ruta](const QString&) { return ruta; });
+    informe->findChild<vt::forms::Toolbar*>(QStringLiteral("tbrInforme"))
+        ->clickButton(QStringLiteral("exportar"));
+    vt::report::ReportDialogs::setFileHandler({});
+    return vt::test::pdfPages(ruta);
+}
+
 }  // namespace
 
 class tst_Tour : public QObject {
     Q_OBJECT
+
+    QTemporaryDir salida_;
 
   private slots:
     void initTestCase() {
@@ -271,6 +299,19 @@ class tst_Tour : public QObject {
         QCOMPARE(vt::startup::CedulaActual, kAna);
         foto(jefe, QStringLiteral("jefe-cambio"));
 
+        // The area's report of the month, printed to PDF.
+        barra(jefe)->clickMenuItem(QStringLiteral("imprimir"), QStringLiteral("area"));
+        auto* informe = DefaultInstance<vt::output::dtrReporteMesActualArea>::peek();
+        QVERIFY(informe && informe->isVisible());
+        foto(informe, QStringLiteral("jefe-reporte-area"));
+        const QStringList paginas =
+            imprimirPdf(informe, salida_.filePath(QStringLiteral("area.pdf")));
+        QVERIFY(!paginas.isEmpty());
+        QVERIFY2(paginas.join(QLatin1Char(' ')).contains(kAna), qPrintable(paginas.value(0)));
+        DefaultInstance<vt::output::dtrReporteMesActualArea>::unload();
+        vt::test::flushDeferredDeletes();
+        vt::test::consoles::activate(static_cast<vt::forms::Form*>(jefe));
+
         auto* tab = jefe->findChild<vt::consoles::CierreMesJefeArea*>();
         QVERIFY(tab);
         for (int i = 0; i < pestanas->count(); ++i)
@@ -284,6 +325,15 @@ class tst_Tour : public QObject {
         QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), solicitudes + 1);
         const QVariant id = TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES"));
         foto(jefe, QStringLiteral("jefe-solicitud"));
+
+        // The area's open hours to a workbook.
+        const QString libro = salida_.filePath(QStringLiteral("horas del área.xlsx"));
+        Boxes::answerInput(libro);
+        Boxes::answer(OK);
+        press(control(tab, QStringLiteral("cmdExportar")));
+        QCOMPARE(Boxes::shown().size(), 2);
+        Boxes::clear();
+        QVERIFY(QFileInfo(libro).size() > 0);
         salir();
 
         QWidget* super = entrar(QStringLiteral("super"), QStringLiteral("super1"));
@@ -347,6 +397,33 @@ class tst_Tour : public QObject {
                         {id}))
                     .value_or(false));
         foto(jefe, QStringLiteral("jefe-cierre"));
+
+        // The archive charted: the block just archived counts under "Clases".
+        pestanaCon(jefe, QStringLiteral("cmdGraficar"));
+        press(control(jefe, QStringLiteral("cmdGraficar")));
+        auto* grafica = DefaultInstance<vt::output::frmEstadisticasJefeArea>::peek();
+        QVERIFY(grafica && grafica->isVisible());
+        const QString datos = vt::test::chart::gridText(
+            control<vt::chart::Chart>(grafica, QStringLiteral("chtReport"))->DataGrid());
+        QVERIFY2(datos.contains(QStringLiteral("Clases")), qPrintable(datos));
+        QVERIFY(Boxes::shown().isEmpty());
+        foto(grafica, QStringLiteral("jefe-grafica"));
+        DefaultInstance<vt::output::frmEstadisticasJefeArea>::unload();
+        vt::test::flushDeferredDeletes();
+        vt::test::consoles::activate(static_cast<vt::forms::Form*>(jefe));
+
+        // The budget printed.
+        pestanaCon(jefe, QStringLiteral("dtgPresupuesto"));
+        press(control(jefe, QStringLiteral("chkActividadesDocentes")));
+        press(control(jefe, QStringLiteral("cmdImprimir")));
+        auto* presupuesto = DefaultInstance<vt::output::dtrPresupuestoJefeArea>::peek();
+        QVERIFY(presupuesto && presupuesto->isVisible());
+        foto(presupuesto, QStringLiteral("jefe-presupuesto"));
+        QVERIFY(!imprimirPdf(presupuesto, salida_.filePath(QStringLiteral("presupuesto.pdf")))
+                     .isEmpty());
+        QVERIFY(Boxes::shown().isEmpty());
+        DefaultInstance<vt::output::dtrPresupuestoJefeArea>::unload();
+        vt::test::flushDeferredDeletes();
     }
 };
 
