@@ -193,8 +193,7 @@ int main(int argc, char** argv) {
         report("\"Exportar\" completo (consola)", timeIt(repeat, [&] { exportar->click(); }));
         std::printf("%-48s %lld bytes\n", "  libro guardado", QFileInfo(output).size());
 
-        const vt::data::BoundQuery query =
-            vt::data::areaHoursExportQuery(kArea, connection->dialect());
+        const vt::data::BoundQuery query = vt::data::areaHoursExportQuery(kArea);
         std::unique_ptr<vt::db::Recordset> rs;
         report("  consulta de exportación", timeIt(repeat, [&] {
                    rs = connection->openRecordset(query.sql, query.params);

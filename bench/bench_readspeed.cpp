@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -354,15 +355,21 @@ int main(int argc, char** argv) {
         measure(
             activation, vt::data::hoursQuery(vt::data::kHorasAbiertas, cedula),
             [&] { other->Show(); }, [&] { console.activate(); });
-        activation.rows = console.dtgMesActual->rowCount();
+        activation.rows =
+            console.findChild<vt::forms::DataGrid*>(QStringLiteral("dtgMesActual"))->rowCount();
         lines.push_back(activation);
 
         Line archive{"pestaña \"Mi archivo\""};
         measure(
             archive, vt::data::hoursQuery(vt::data::kHorasArchivadas, cedula),
-            [&] { console.sstPrincipal->setCurrentIndex(0); },
-            [&] { console.sstPrincipal->setCurrentIndex(1); });
-        archive.rows = console.dtgMiArchivo->rowCount();
+            [&] {
+                console.findChild<QTabWidget*>(QStringLiteral("sstPrincipal"))->setCurrentIndex(0);
+            },
+            [&] {
+                console.findChild<QTabWidget*>(QStringLiteral("sstPrincipal"))->setCurrentIndex(1);
+            });
+        archive.rows =
+            console.findChild<vt::forms::DataGrid*>(QStringLiteral("dtgMiArchivo"))->rowCount();
         lines.push_back(archive);
         vt::forms::Form::endAll();
 

@@ -272,8 +272,7 @@ void CierreMesJefeArea::cmdCerrar_Click() {
     rs.Move(0);
     const auto antes = rs.snapshot();
     const auto releer = [this] {
-        adcCierreMeses->Refresh();
-        adcCierreMeses->Refresh();
+        adcCierreMeses->RefreshTwice();
         dtgCierreMeses->Refresh();
     };
     ClosingResult resultado;

@@ -119,25 +119,17 @@ CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
 void CierreMesSuperUsuario::Form_Load() {
     adcAreas->Refresh();
     dtcAreas->Refresh();
-    const auto& sql = adcCierres->connection()->dialect();
-    adcCierres->setRecordSource(QStringLiteral("SELECT CM.*, ") +
-                                sql.trim(QStringLiteral("F.FUNAPELLIDOS")) + sql.concat() +
-                                QStringLiteral("','") + sql.concat() +
-                                sql.trim(QStringLiteral("F.FUNNOMBRES")) +
-                                QStringLiteral(" AS Expr1001 FROM CIERREMESES CM, FUNCIONARIOS F "
-                                               "WHERE CM.FUNCEDULA=F.FUNCEDULA"));
+    adcCierres->setRecordSource(
+        QStringLiteral("SELECT CM.*, TRIM(F.FUNAPELLIDOS)||','||TRIM(F.FUNNOMBRES) AS Expr1001 "
+                       "FROM CIERREMESES CM, FUNCIONARIOS F WHERE CM.FUNCEDULA=F.FUNCEDULA"));
     adcCierres->Refresh();
     dtgCierreMeses->Refresh();
 }
 
 QString CierreMesSuperUsuario::consultaArea() const {
-    const auto& sql = adcCierres->connection()->dialect();
-    return QStringLiteral("SELECT CM.*, ") + sql.trim(QStringLiteral("F.FUNNOMBRES")) +
-           sql.concat() + QStringLiteral("', '") + sql.concat() +
-           sql.trim(QStringLiteral("F.FUNAPELLIDOS")) +
-           QStringLiteral(
-               " AS Expr1001 FROM CIERREMESES CM, FUNCIONARIOS F "
-               "WHERE CM.FUNCEDULA=F.FUNCEDULA AND CM.AREID=?");
+    return QStringLiteral(
+        "SELECT CM.*, TRIM(F.FUNNOMBRES)||', '||TRIM(F.FUNAPELLIDOS) AS Expr1001 "
+        "FROM CIERREMESES CM, FUNCIONARIOS F WHERE CM.FUNCEDULA=F.FUNCEDULA AND CM.AREID=?");
 }
 
 void CierreMesSuperUsuario::dtcAreas_Change() {
@@ -151,8 +143,7 @@ void CierreMesSuperUsuario::dtcAreas_Change() {
     adcMeses->Refresh();
     dtcMeses->Refresh();
     adcCierres->setRecordSource(consultaArea(), {area});
-    adcCierres->Refresh();
-    adcCierres->Refresh();
+    adcCierres->RefreshTwice();
     dtgCierreMeses->Refresh();
     dtcAños->setEnabled(true);
     dtcMeses->setEnabled(true);
@@ -171,8 +162,7 @@ void CierreMesSuperUsuario::dtcAños_Change() {
     }
     // With only one of the two chosen the list keeps the query it had: the
     // filter takes the month and the year together.
-    adcCierres->Refresh();
-    adcCierres->Refresh();
+    adcCierres->RefreshTwice();
     dtgCierreMeses->Refresh();
 }
 
@@ -194,8 +184,7 @@ void CierreMesSuperUsuario::chkCierreAutorizado_Click() {
 
 void CierreMesSuperUsuario::cmdGuardar_Click() {
     const auto releer = [this] {
-        adcCierres->Refresh();
-        adcCierres->Refresh();
+        adcCierres->RefreshTwice();
         dtgCierreMeses->Refresh();
     };
     escribirSolicitud(releer);

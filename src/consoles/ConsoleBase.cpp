@@ -506,8 +506,7 @@ void ConsoleBase::otroMenu_Click(const QString& parentKey, const QString& key) {
 void ConsoleBase::requeryMesActual() {
     setRecordSource(adcMesActual,
                     vt::data::hoursQuery(vt::data::kHorasAbiertas, vt::startup::CedulaActual));
-    adcMesActual->Refresh();
-    adcMesActual->Refresh();
+    adcMesActual->RefreshTwice();
     dtgMesActual->Refresh();
 }
 
@@ -550,8 +549,7 @@ void ConsoleBase::eliminarRegistro() {
     const QVariant horId = adcMesActual->Recordset().Fields(QStringLiteral("HorId"));
     adcMesActual->setRecordSource(QStringLiteral("SELECT * FROM HORAS WHERE HORID=?"), {horId});
     try {
-        adcMesActual->Refresh();
-        adcMesActual->Refresh();
+        adcMesActual->RefreshTwice();
         // Gone since the grid was read: another user deleted it, or a month
         // closing archived it.
         if (!hayFilaActual(*adcMesActual)) throw vt::db::rowChangedError();

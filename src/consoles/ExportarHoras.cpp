@@ -110,8 +110,8 @@ void cmdExportar_Click(vt::forms::DataControl& adcMesActual, vt::forms::DataGrid
         dtgMesActual.Refresh();
     };
     try {
-        const vt::data::BoundQuery exportacion = vt::data::areaHoursExportQuery(
-            vt::session::AreaActual, adcMesActual.connection()->dialect());
+        const vt::data::BoundQuery exportacion =
+            vt::data::areaHoursExportQuery(vt::session::AreaActual);
         adcMesActual.setRecordSource(exportacion.sql, exportacion.params);
         adcMesActual.Refresh();
         // An area without open hours starts nothing.

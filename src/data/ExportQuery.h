@@ -3,7 +3,6 @@
 #include <QString>
 
 #include "data/HoursQuery.h"
-#include "platform/db/Dialect.h"
 
 namespace vt::data {
 
@@ -14,6 +13,6 @@ namespace vt::data {
 // HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, TIPDESCRIPCION,
 // DESDESCRIPCION, ACTDESCRIPCION, AREID, AREDESCRIPCION, HORID. The area is
 // compared exactly as given.
-BoundQuery areaHoursExportQuery(const QString& area, const vt::db::Dialect& dialect);
+BoundQuery areaHoursExportQuery(const QString& area);
 
 }  // namespace vt::data

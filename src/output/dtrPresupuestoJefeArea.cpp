@@ -9,7 +9,7 @@ dtrPresupuestoJefeArea::dtrPresupuestoJefeArea()
 
 void dtrPresupuestoJefeArea::DataReport_Initialize() {
     const auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
-    abrirConsulta(consola ? consola->presupuesto : nullptr);
+    abrirConsulta(consola ? consola->pestaniaPresupuesto() : nullptr);
 }
 
 }  // namespace vt::output

@@ -9,7 +9,7 @@ dtrPresupuestoSuperUsuario::dtrPresupuestoSuperUsuario()
 
 void dtrPresupuestoSuperUsuario::DataReport_Initialize() {
     const auto* consola = vt::forms::DefaultInstance<vt::consoles::frmSuperUsuario>::peek();
-    abrirConsulta(consola ? consola->presupuesto : nullptr);
+    abrirConsulta(consola ? consola->pestaniaPresupuesto() : nullptr);
 }
 
 }  // namespace vt::output

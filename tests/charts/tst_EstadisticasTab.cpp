@@ -31,6 +31,8 @@ using vt::test::press;
 using vt::test::TestDatabase;
 using vt::test::charts::pick;
 using Rol = ConsoleBase::Rol;
+using vt::forms::DataGrid;
+using vt::forms::Toolbar;
 namespace consoles = vt::test::consoles;
 namespace charts = vt::test::charts;
 
@@ -43,7 +45,7 @@ ConsoleBase* openTab(Rol rol) {
     consoles::logIn(QStringLiteral("usuario"), charts::kAna, QStringLiteral("A1"),
                     rol == Rol::JefeArea ? 6 : 8);
     ConsoleBase* console = consoles::openConsole(rol);
-    console->sstPrincipal->setCurrentIndex(6);
+    vt::test::consoles::showTab(console, 6);
     return console;
 }
 
@@ -126,7 +128,8 @@ class TestEstadisticasTab : public QObject {
         QFETCH(Rol, rol);
         QFETCH(QStringList, captions);
         ConsoleBase* console = openTab(rol);
-        QCOMPARE(console->sstPrincipal->tabText(6), QStringLiteral("Estadísticas"));
+        QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->tabText(6),
+                 QStringLiteral("Estadísticas"));
         for (const QString& entry : captions) {
             const QString name = entry.section(QLatin1Char('='), 0, 0);
             const QString text = entry.section(QLatin1Char('='), 1);
@@ -306,12 +309,13 @@ class TestEstadisticasTab : public QObject {
         pick(control(console, "optEstadisticas2"));
         control<QDateEdit>(console, "dtpEstadisticasDesde")->setDate(QDate(1990, 1, 1));
         control<QDateEdit>(console, "dtpEstadisticasHasta")->setDate(QDate(1990, 1, 2));
-        const int abiertas = console->dtgMesActual->rowCount();
+        const int abiertas = control<DataGrid>(console, "dtgMesActual")->rowCount();
         consoles::insertOpen({charts::kAna, QDate(2002, 2, 1), 5, "AC1", "D1", "T1"});
 
-        console->tbrBarraHerramientas->clickMenuItem(QStringLiteral("estadisticas"), entry);
+        control<Toolbar>(console, "tbrBarraHerramientas")
+            ->clickMenuItem(QStringLiteral("estadisticas"), entry);
         QCOMPARE(rowLabels(Rol::SuperUsuario), rows);
-        QCOMPARE(console->dtgMesActual->rowCount(), abiertas + 1);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), abiertas + 1);
         QVERIFY(Boxes::shown().isEmpty());
         if (entry == QLatin1String("areas"))
             QCOMPARE(chartGrid(Rol::SuperUsuario),

@@ -20,9 +20,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/BoundControls.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/MessageBox.h"
 #include "session/Session.h"
+#include "support/Controls.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
@@ -35,6 +37,15 @@ using vt::forms::Msg::OK;
 using vt::forms::Msg::Yes;
 using vt::test::Boxes;
 using TDB = vt::test::TestDatabase;
+using vt::forms::BoundCheckBox;
+using vt::forms::BoundMultiLineTextBox;
+using vt::forms::BoundTextBox;
+using vt::forms::DataCombo;
+using vt::forms::DataControl;
+using vt::forms::DataGrid;
+using vt::forms::Toolbar;
+using vt::test::control;
+using vt::test::press;
 
 namespace {
 
@@ -55,14 +66,6 @@ QString diaMostrado(const QDate& d) {
 
 constexpr int kColJefe = 5;
 constexpr int kColArchivo = 7;
-
-// A control of the tab, found by name as the user finds it by its label.
-template <class T>
-T* control(QWidget* tab, const char* name) {
-    T* found = tab->findChild<T*>(QLatin1String(name));
-    if (!found) qWarning("no control %s", name);
-    return found;
-}
 
 // Types into a box as the user does (keyClicks cannot send accents).
 void escribir(QWidget* box, const QString& text) {
@@ -160,7 +163,8 @@ class tst_CierreMesJefeArea : public QObject {
                           : static_cast<QWidget*>(abrirSuperUsuario(kArea));
         QVERIFY(t);
         auto* consola = qobject_cast<vt::consoles::ConsoleBase*>(t->window());
-        consola->sstPrincipal->setCurrentWidget(consola->tabCierreMes);
+        auto* tabs = control<QTabWidget>(consola, "sstPrincipal");
+        vt::test::chooseTab(tabs, tabs->indexOf(control<QWidget>(consola, "tabCierreMes")));
         VT_VERIFY_KEYBOARD_ACCESS(consola);
         namespace kb = vt::test::keyboard;
         const QStringList recorrido =
@@ -172,34 +176,38 @@ class tst_CierreMesJefeArea : public QObject {
     void disenioInicial() {
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QCOMPARE(t->dtgCierreMeses->Caption(), QStringLiteral("ESTADO DE LOS CIERRES DE MES"));
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->Caption(),
+                 QStringLiteral("ESTADO DE LOS CIERRES DE MES"));
         QStringList titulos;
-        for (int c = 0; c < t->dtgCierreMeses->columnCount(); ++c)
-            titulos << t->dtgCierreMeses->Columns(c).caption;
+        for (int c = 0; c < control<DataGrid>(t, "dtgCierreMeses")->columnCount(); ++c)
+            titulos << control<DataGrid>(t, "dtgCierreMeses")->Columns(c).caption;
         QCOMPARE(titulos,
                  (QStringList{"Fecha Solicitud", "Fecha Cierre", "Aprobado", "Desaprobado",
                               "Súper Usuario", "Jéfe de área", "Mes Cerrado", "Archivo de Horas"}));
-        QVERIFY(!t->txtMesCierre->isEnabled());
-        QVERIFY(!t->txtAnioCierre->isEnabled());
-        QVERIFY(!t->txtComentariosSuperUsuario->isEnabled());
-        QVERIFY(!t->chkAprobadoSuperUsuario->isEnabled());
-        QVERIFY(!t->chkDesaprobadoSuperUsuario->isEnabled());
-        QVERIFY(!t->chkMesCerrado->isEnabled());
-        QVERIFY(!t->cmdCerrar->isEnabled());
-        QVERIFY(t->cmdExportar->isEnabled());
-        QVERIFY(t->txtUbicacionArchivoHoras->isEnabled());
-        QVERIFY(t->txtComentariosJefeArea->isEnabled());
-        QCOMPARE(t->cmdCerrar->text(), QStringLiteral("Cerrar Mes"));
-        QCOMPARE(t->cmdCerrar->toolTip(),
+        QVERIFY(!control<BoundTextBox>(t, "txtMesCierre")->isEnabled());
+        QVERIFY(!control<BoundTextBox>(t, "txtAnioCierre")->isEnabled());
+        QVERIFY(!control<BoundMultiLineTextBox>(t, "txtComentariosSuperUsuario")->isEnabled());
+        QVERIFY(!control<BoundCheckBox>(t, "chkAprobadoSuperUsuario")->isEnabled());
+        QVERIFY(!control<BoundCheckBox>(t, "chkDesaprobadoSuperUsuario")->isEnabled());
+        QVERIFY(!control<BoundCheckBox>(t, "chkMesCerrado")->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdExportar")->isEnabled());
+        QVERIFY(control<BoundTextBox>(t, "txtUbicacionArchivoHoras")->isEnabled());
+        QVERIFY(control<BoundMultiLineTextBox>(t, "txtComentariosJefeArea")->isEnabled());
+        QCOMPARE(control<QPushButton>(t, "cmdCerrar")->text(), QStringLiteral("Cerrar Mes"));
+        QCOMPARE(control<QPushButton>(t, "cmdCerrar")->toolTip(),
                  QStringLiteral("Cierra el mes en curso y pasa los datos al archivo"));
-        QCOMPARE(t->cmdSolicitarCierre->toolTip(),
+        QCOMPARE(control<QPushButton>(t, "cmdSolicitarCierre")->toolTip(),
                  QStringLiteral("Solicitar el cierre del mes actual al super usuario"));
-        QCOMPARE(t->cmdExportar->toolTip(), QStringLiteral("Exportar a Excel"));
+        QCOMPARE(control<QPushButton>(t, "cmdExportar")->toolTip(),
+                 QStringLiteral("Exportar a Excel"));
         // Found by name from the console, as the other tabs and tests find them.
         auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
-        QCOMPARE(consola->findChild<QPushButton*>(QStringLiteral("cmdCerrar")), t->cmdCerrar);
-        QCOMPARE(consola->sstPrincipal->indexOf(consola->tabCierreMes), 4);
-        QVERIFY(consola->tabCierreMes->isAncestorOf(t));
+        QCOMPARE(consola->findChildren<QPushButton*>(QStringLiteral("cmdCerrar")).size(), 1);
+        QCOMPARE(control<QTabWidget>(consola, "sstPrincipal")
+                     ->indexOf(control<QWidget>(consola, "tabCierreMes")),
+                 4);
+        QVERIFY(control<QWidget>(consola, "tabCierreMes")->isAncestorOf(t));
     }
 
     void solicitarYGuardar_data() {
@@ -216,28 +224,30 @@ class tst_CierreMesJefeArea : public QObject {
         QFETCH(QDate, fechaCierre);
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QCOMPARE(t->adcCierreMeses->Recordset().RecordCount(), 0L);
+        QCOMPARE(control<DataControl>(t, "adcCierreMeses")->Recordset().RecordCount(), 0L);
 
-        t->cmdSolicitarCierre->click();
-        QVERIFY(t->txtMesCierre->isEnabled());
-        QVERIFY(t->txtAnioCierre->isEnabled());
-        QVERIFY(t->dtpFechaCierre->isEnabled());
-        QCOMPARE(t->txtMesCierre->text(), QStringLiteral("11"));
-        QCOMPARE(t->txtAnioCierre->text(), QStringLiteral("2001"));
-        QCOMPARE(t->dtpFechaCierre->date(), QDate(2001, 11, 8));
-        QVERIFY(t->cmdCerrar->isEnabled());  // a new request is a real row, not closed
+        press(control<QPushButton>(t, "cmdSolicitarCierre"));
+        QVERIFY(control<BoundTextBox>(t, "txtMesCierre")->isEnabled());
+        QVERIFY(control<BoundTextBox>(t, "txtAnioCierre")->isEnabled());
+        QVERIFY(control<QDateEdit>(t, "dtpFechaCierre")->isEnabled());
+        QCOMPARE(control<BoundTextBox>(t, "txtMesCierre")->text(), QStringLiteral("11"));
+        QCOMPARE(control<BoundTextBox>(t, "txtAnioCierre")->text(), QStringLiteral("2001"));
+        QCOMPARE(control<QDateEdit>(t, "dtpFechaCierre")->date(), QDate(2001, 11, 8));
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")
+                    ->isEnabled());  // a new request is a real row, not closed
 
         if (!mes.isEmpty()) {
-            t->txtMesCierre->clear();
-            QTest::keyClicks(t->txtMesCierre, mes);
-            t->txtAnioCierre->clear();
-            QTest::keyClicks(t->txtAnioCierre, anio);
-            t->dtpFechaCierre->setDate(fechaCierre);
+            control<BoundTextBox>(t, "txtMesCierre")->clear();
+            QTest::keyClicks(control<BoundTextBox>(t, "txtMesCierre"), mes);
+            control<BoundTextBox>(t, "txtAnioCierre")->clear();
+            QTest::keyClicks(control<BoundTextBox>(t, "txtAnioCierre"), anio);
+            control<QDateEdit>(t, "dtpFechaCierre")->setDate(fechaCierre);
         }
-        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("C:\\cierres\\nov.xls"));
-        t->txtComentariosJefeArea->setPlainText(
-            QStringLiteral("Noviembre completo\nsin novedades"));
-        t->cmdGuardar->click();
+        QTest::keyClicks(control<BoundTextBox>(t, "txtUbicacionArchivoHoras"),
+                         QStringLiteral("C:\\cierres\\nov.xls"));
+        control<BoundMultiLineTextBox>(t, "txtComentariosJefeArea")
+            ->setPlainText(QStringLiteral("Noviembre completo\nsin novedades"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QVERIFY(Boxes::shown().isEmpty());
 
         QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 1L);
@@ -256,10 +266,13 @@ class tst_CierreMesJefeArea : public QObject {
         for (const char* f : {"CIEMESAPROBADO", "CIEMESDESAPROBADO", "CIEMESCERRADO"})
             QVERIFY2(rs->Fields(f).isNull(), f);
         // The saved request stays in the list as it was edited, with its key.
-        QCOMPARE(t->adcCierreMeses->Recordset().Fields(QStringLiteral("CieMesId")),
+        QCOMPARE(control<DataControl>(t, "adcCierreMeses")
+                     ->Recordset()
+                     .Fields(QStringLiteral("CieMesId")),
                  rs->Fields("CIEMESID"));
-        QCOMPARE(t->dtgCierreMeses->rowCount(), 1);
-        QCOMPARE(t->dtgCierreMeses->cellText(0, 0), diaMostrado(QDate(2001, 11, 8)));
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), 1);
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->cellText(0, 0),
+                 diaMostrado(QDate(2001, 11, 8)));
     }
 
     void guardarTrasCambio() {
@@ -267,15 +280,15 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(t);
         auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
         int fila = -1;
-        for (int r = 0; r < consola->dtgFuncionarios->rowCount(); ++r)
-            if (consola->dtgFuncionarios->cellText(r, 0) == kPablo) fila = r;
+        for (int r = 0; r < control<DataGrid>(consola, "dtgFuncionarios")->rowCount(); ++r)
+            if (control<DataGrid>(consola, "dtgFuncionarios")->cellText(r, 0) == kPablo) fila = r;
         QVERIFY(fila >= 0);
-        consola->dtgFuncionarios->clickRow(fila);
-        consola->tbrBarraHerramientas->clickButton(QStringLiteral("cambio"));
+        control<DataGrid>(consola, "dtgFuncionarios")->clickRow(fila);
+        control<Toolbar>(consola, "tbrBarraHerramientas")->clickButton(QStringLiteral("cambio"));
         QCOMPARE(vt::startup::CedulaActual, kPablo);
 
-        t->cmdSolicitarCierre->click();
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdSolicitarCierre"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM CIERREMESES")).toString(),
                  kPablo);
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREID FROM CIERREMESES")).toString(), kArea);
@@ -325,11 +338,12 @@ class tst_CierreMesJefeArea : public QObject {
         const QStringList antes = filas(QStringLiteral("CIERREMESES"));
         // The picker is what "Guardar" stores: it shows the request's own
         // closing date, not today's.
-        QCOMPARE(t->dtpFechaCierre->date(), s.fechaCierre);
+        QCOMPARE(control<QDateEdit>(t, "dtpFechaCierre")->date(), s.fechaCierre);
 
-        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
+        QTest::keyClicks(control<BoundTextBox>(t, "txtUbicacionArchivoHoras"),
+                         QStringLiteral("Z:\\horas.xls"));
         if (!seGuarda) Boxes::answer(OK);
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdGuardar"));
 
         if (!seGuarda) {
             QCOMPARE(Boxes::shown().size(), 1);
@@ -363,18 +377,21 @@ class tst_CierreMesJefeArea : public QObject {
                                  "WHERE CIEMESID = ?"),
                   {QStringLiteral("Falta el archivo"), id});
 
-        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
+        QTest::keyClicks(control<BoundTextBox>(t, "txtUbicacionArchivoHoras"),
+                         QStringLiteral("Z:\\horas.xls"));
         Boxes::answer(OK);
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
         QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("otro usuario")),
                  qPrintable(Boxes::shown()[0].text));
         QVERIFY(TDB::scalar(QStringLiteral("SELECT CIEMESARCHIVOHORAS FROM CIERREMESES")).isNull());
-        QCOMPARE(t->txtComentariosSuperUsuario->toPlainText(), QStringLiteral("Falta el archivo"));
+        QCOMPARE(control<BoundMultiLineTextBox>(t, "txtComentariosSuperUsuario")->toPlainText(),
+                 QStringLiteral("Falta el archivo"));
 
         Boxes::clear();
-        QTest::keyClicks(t->txtUbicacionArchivoHoras, QStringLiteral("Z:\\horas.xls"));
-        t->cmdGuardar->click();
+        QTest::keyClicks(control<BoundTextBox>(t, "txtUbicacionArchivoHoras"),
+                         QStringLiteral("Z:\\horas.xls"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QVERIFY(Boxes::shown().isEmpty());
         auto rs = TDB::connect()->openRecordset(QStringLiteral("SELECT * FROM CIERREMESES"));
         QCOMPARE(rs->Fields("CIEMESARCHIVOHORAS").toString(), QStringLiteral("Z:\\horas.xls"));
@@ -396,9 +413,11 @@ class tst_CierreMesJefeArea : public QObject {
 
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QCOMPARE(vt::test::consoles::columnValues(t->adcCierreMeses, QStringLiteral("CieMesId")),
+        QCOMPARE(vt::test::consoles::columnValues(control<DataControl>(t, "adcCierreMeses"),
+                                                  QStringLiteral("CieMesId")),
                  (QVariantList{a, b}));
-        QCOMPARE(vt::test::consoles::columnValues(t->adcCierreMeses, QStringLiteral("AreId")),
+        QCOMPARE(vt::test::consoles::columnValues(control<DataControl>(t, "adcCierreMeses"),
+                                                  QStringLiteral("AreId")),
                  (QVariantList{kArea, kArea}));
     }
 
@@ -421,13 +440,13 @@ class tst_CierreMesJefeArea : public QObject {
         const qlonglong id = insertSolicitud(s);
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QVERIFY(t->cmdCerrar->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
         const QStringList antes = estado();
         const QStringList movidas = horas(QStringLiteral("HORAS"), horasHastaCierre());
         const QStringList detalle = filas(QStringLiteral("HORAS_RUBROS_MATERIAS"));
 
         Boxes::answer(cierra ? Yes : OK);
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
 
         QCOMPARE(Boxes::shown().size(), 1);
         const auto& caja = Boxes::shown()[0];
@@ -452,10 +471,11 @@ class tst_CierreMesJefeArea : public QObject {
         QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), true);
         QCOMPARE(flag(id, QStringLiteral("CIEMESDESAPROBADO")), desaprobado.toBool());
 
-        QCOMPARE(t->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
-        QVERIFY(t->chkMesCerrado->isChecked());
-        QVERIFY(!t->cmdCerrar->isEnabled());
-        QVERIFY(!t->cmdExportar->isEnabled());
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->cellText(0, kColCerrado),
+                 QStringLiteral("Si"));
+        QVERIFY(control<BoundCheckBox>(t, "chkMesCerrado")->isChecked());
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdExportar")->isEnabled());
     }
 
     void cerrarRespuestaNo() {
@@ -466,10 +486,10 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(t);
         const QStringList antes = estado();
         Boxes::answer(No);
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(estado(), antes);
-        QVERIFY(t->cmdCerrar->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
     }
 
     void cerrarSinHorasQueMover() {
@@ -481,11 +501,11 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(t);
         const QStringList abiertas = filas(QStringLiteral("HORAS"));
         Boxes::answer(Yes);
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
         QCOMPARE(filas(QStringLiteral("HORAS")), abiertas);
         QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
         QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
-        QVERIFY(!t->cmdCerrar->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
     }
 
     // Another session closed the request after this list was read: the
@@ -496,20 +516,21 @@ class tst_CierreMesJefeArea : public QObject {
         const qlonglong id = insertSolicitud(s);
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QVERIFY(t->cmdCerrar->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCERRADO = ? WHERE CIEMESID = ?"),
                   {true, id});
         const QStringList antes = estado();
 
         Boxes::answer(Yes);
         Boxes::answer(OK);
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
         QCOMPARE(Boxes::shown().size(), 2);
         QCOMPARE(Boxes::shown()[1].text, kYaCerrado);
         QCOMPARE(estado(), antes);
         // The list is read again and shows the request closed.
-        QCOMPARE(t->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
-        QVERIFY(!t->cmdCerrar->isEnabled());
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->cellText(0, kColCerrado),
+                 QStringLiteral("Si"));
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
     }
 
     // The list shows the flags it read; the closing trusts only the database.
@@ -524,7 +545,7 @@ class tst_CierreMesJefeArea : public QObject {
         const QStringList antes = estado();
         Boxes::answer(Yes);
         Boxes::answer(OK);
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
         QCOMPARE(Boxes::shown().size(), 2);
         QCOMPARE(Boxes::shown()[1].text, kNoAprobado);
         QCOMPARE(estado(), antes);
@@ -542,19 +563,19 @@ class tst_CierreMesJefeArea : public QObject {
         insertSolicitud(abierta);
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        QVERIFY(!t->cmdCerrar->isEnabled());
-        QVERIFY(!t->cmdExportar->isEnabled());
-        t->dtgCierreMeses->clickRow(1);
-        QVERIFY(t->cmdCerrar->isEnabled());
-        QVERIFY(t->cmdExportar->isEnabled());
-        t->dtgCierreMeses->clickRow(0);
-        QVERIFY(!t->cmdCerrar->isEnabled());
-        QVERIFY(!t->cmdExportar->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdExportar")->isEnabled());
+        control<DataGrid>(t, "dtgCierreMeses")->clickRow(1);
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdExportar")->isEnabled());
+        control<DataGrid>(t, "dtgCierreMeses")->clickRow(0);
+        QVERIFY(!control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(!control<QPushButton>(t, "cmdExportar")->isEnabled());
         // Past the last row the buttons keep their state.
-        t->adcCierreMeses->Recordset().MoveLast();
-        t->adcCierreMeses->Recordset().MoveNext();
-        QVERIFY(t->cmdCerrar->isEnabled());
-        QVERIFY(t->cmdExportar->isEnabled());
+        control<DataControl>(t, "adcCierreMeses")->Recordset().MoveLast();
+        control<DataControl>(t, "adcCierreMeses")->Recordset().MoveNext();
+        QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
+        QVERIFY(control<QPushButton>(t, "cmdExportar")->isEnabled());
     }
 
     // Request, refusal while pending, approval by the super user, the area
@@ -562,45 +583,49 @@ class tst_CierreMesJefeArea : public QObject {
     void flujoCompleto() {
         auto* jefe = abrirJefeArea();
         QVERIFY(jefe);
-        jefe->cmdSolicitarCierre->click();
-        jefe->txtComentariosJefeArea->setPlainText(QStringLiteral("Listo para cerrar"));
-        jefe->cmdGuardar->click();
+        press(control<QPushButton>(jefe, "cmdSolicitarCierre"));
+        control<BoundMultiLineTextBox>(jefe, "txtComentariosJefeArea")
+            ->setPlainText(QStringLiteral("Listo para cerrar"));
+        press(control<QPushButton>(jefe, "cmdGuardar"));
         const qlonglong id =
             TDB::scalar(QStringLiteral("SELECT CIEMESID FROM CIERREMESES")).toLongLong();
 
         Boxes::answer(OK);
-        jefe->cmdCerrar->click();
+        press(control<QPushButton>(jefe, "cmdCerrar"));
         QCOMPARE(Boxes::shown().last().text, kNoAprobado);
         QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
 
         auto* super = abrirSuperUsuario(kArea);
         QVERIFY(super);
-        super->dtcAreas->setCurrentIndex(super->dtcAreas->findText(QStringLiteral("Docencia")));
-        QCOMPARE(super->dtgCierreMeses->rowCount(), 1);
+        control<DataCombo>(super, "dtcAreas")
+            ->setCurrentIndex(
+                control<DataCombo>(super, "dtcAreas")->findText(QStringLiteral("Docencia")));
+        QCOMPARE(control<DataGrid>(super, "dtgCierreMeses")->rowCount(), 1);
         Boxes::clear();
         Boxes::answer(Yes);
-        super->chkCierreAutorizado->click();
+        press(control<BoundCheckBox>(super, "chkCierreAutorizado"));
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(
             Boxes::shown()[0].text,
             QStringLiteral("Está seguro de autorizar el cierre de el mes 11/2001 del área A1 ?"));
-        super->cmdGuardar->click();
+        press(control<QPushButton>(super, "cmdGuardar"));
         QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
-        QVERIFY(!super->chkCierreAutorizado->isEnabled());
+        QVERIFY(!control<BoundCheckBox>(super, "chkCierreAutorizado")->isEnabled());
 
         // The area head's list was read before the approval.
         jefe = abrirJefeArea();
-        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColAprobado), QStringLiteral("No"));
+        QCOMPARE(control<DataGrid>(jefe, "dtgCierreMeses")->cellText(0, kColAprobado),
+                 QStringLiteral("No"));
         Boxes::clear();
         Boxes::answer(OK);
-        jefe->cmdCerrar->click();
+        press(control<QPushButton>(jefe, "cmdCerrar"));
         QCOMPARE(Boxes::shown().last().text, kNoAprobado);
         QCOMPARE(TDB::count(QStringLiteral("HHORAS")), 0L);
         // Nor can the approved request be moved to another closing date.
         const QStringList aprobada = filas(QStringLiteral("CIERREMESES"));
-        jefe->dtpFechaCierre->setDate(QDate(2001, 11, 30));
+        control<QDateEdit>(jefe, "dtpFechaCierre")->setDate(QDate(2001, 11, 30));
         Boxes::answer(OK);
-        jefe->cmdGuardar->click();
+        press(control<QPushButton>(jefe, "cmdGuardar"));
         QCOMPARE(Boxes::shown().last().text, kNoModificable);
         QCOMPARE(filas(QStringLiteral("CIERREMESES")), aprobada);
 
@@ -609,17 +634,19 @@ class tst_CierreMesJefeArea : public QObject {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         jefe = abrirJefeArea();
         QVERIFY(jefe);
-        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColAprobado), QStringLiteral("Si"));
+        QCOMPARE(control<DataGrid>(jefe, "dtgCierreMeses")->cellText(0, kColAprobado),
+                 QStringLiteral("Si"));
         Boxes::clear();
         Boxes::answer(Yes);
-        jefe->cmdCerrar->click();
+        press(control<QPushButton>(jefe, "cmdCerrar"));
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(idsEn(QStringLiteral("HHORAS")), horasHastaCierre());
         QCOMPARE(idsEn(QStringLiteral("HORAS")), horasQueQuedan());
         QVERIFY(flag(id, QStringLiteral("CIEMESCERRADO")));
-        QCOMPARE(jefe->dtgCierreMeses->cellText(0, kColCerrado), QStringLiteral("Si"));
-        QVERIFY(!jefe->cmdCerrar->isEnabled());
-        QVERIFY(!jefe->cmdExportar->isEnabled());
+        QCOMPARE(control<DataGrid>(jefe, "dtgCierreMeses")->cellText(0, kColCerrado),
+                 QStringLiteral("Si"));
+        QVERIFY(!control<QPushButton>(jefe, "cmdCerrar")->isEnabled());
+        QVERIFY(!control<QPushButton>(jefe, "cmdExportar")->isEnabled());
     }
 
     // What the area head typed in the boxes and did not save is stored with

@@ -13,12 +13,16 @@
 #include "ConsoleFixture.h"
 #include "platform/forms/DataGrid.h"
 #include "platform/forms/Toolbar.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;
 using vt::consoles::ConsoleBase;
 using vt::test::TestDatabase;
 using Rol = ConsoleBase::Rol;
+using vt::forms::PanelStatusBar;
+using vt::forms::Toolbar;
+using vt::test::control;
 
 Q_DECLARE_METATYPE(ConsoleBase::Rol)
 
@@ -124,27 +128,30 @@ class TestConsoleScreens : public QObject {
         logIn(QStringLiteral("Ana.Perez"), kAna, QStringLiteral("A1"), perfil);
         ConsoleBase* console = openConsole(rol);
         QVERIFY(console);
-        for (int tab = 0; tab < console->sstPrincipal->count(); ++tab) {
-            console->sstPrincipal->setCurrentIndex(tab);
-            QWidget* page = console->sstPrincipal->widget(tab);
-            if (rol == Rol::SuperUsuario && page == console->tabCierreMes) {
+        for (int tab = 0; tab < control<QTabWidget>(console, "sstPrincipal")->count(); ++tab) {
+            showTab(console, tab);
+            QWidget* page = control<QTabWidget>(console, "sstPrincipal")->widget(tab);
+            const bool cierre = page->objectName() == QLatin1String("tabCierreMes");
+            if (rol == Rol::SuperUsuario && cierre) {
                 auto* areas = page->findChild<QComboBox*>(QStringLiteral("dtcAreas"));
                 areas->setCurrentIndex(areas->findText(QStringLiteral("Docencia")));
             }
             QCoreApplication::processEvents();
             save(console, QStringLiteral("%1-tab%2").arg(name).arg(tab));
             // The hours grids list four rows of Ana's; the closing grids six requests.
-            verifyGrids(page, page == console->tabCierreMes ? 5 : 4);
+            verifyGrids(page, cierre ? 5 : 4);
         }
         // No tab makes the window wider or taller than designed.
         QCOMPARE(console->size(), QSize(9480 / 15, 6795 / 15));
         // Every toolbar button is on the toolbar, none hidden in its overflow.
-        for (auto* button : console->tbrBarraHerramientas->findChildren<QToolButton*>()) {
+        for (auto* button :
+             control<Toolbar>(console, "tbrBarraHerramientas")->findChildren<QToolButton*>()) {
             if (button->objectName().isEmpty() ||
                 button->objectName().startsWith(QLatin1String("qt_")))
                 continue;
-            QVERIFY2(button->isVisible() &&
-                         console->tbrBarraHerramientas->rect().contains(button->geometry()),
+            QVERIFY2(button->isVisible() && control<Toolbar>(console, "tbrBarraHerramientas")
+                                                ->rect()
+                                                .contains(button->geometry()),
                      qPrintable(button->objectName()));
         }
     }
@@ -156,7 +163,8 @@ class TestConsoleScreens : public QObject {
         console->resize(console->width() * 2, console->height() + 100);
         QCoreApplication::processEvents();
         save(console, QStringLiteral("frmJefeArea-enlarged"));
-        auto* first = console->stbPrincipal->findChild<QWidget*>(QStringLiteral("panel1"));
+        auto* first = control<PanelStatusBar>(console, "stbPrincipal")
+                          ->findChild<QWidget*>(QStringLiteral("panel1"));
         QVERIFY(first);
         QVERIFY2(first->geometry().left() < 20, qPrintable(QString::number(first->x())));
     }
@@ -165,7 +173,8 @@ class TestConsoleScreens : public QObject {
     void helpButtonHasNoCloseIcon() {
         logIn(QStringLiteral("Ana.Perez"), kAna, QStringLiteral("A1"), 5);
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        QToolButton* ayuda = console->tbrBarraHerramientas->button(QStringLiteral("ayuda"));
+        QToolButton* ayuda =
+            control<Toolbar>(console, "tbrBarraHerramientas")->button(QStringLiteral("ayuda"));
         QVERIFY(ayuda);
         const QImage shown = ayuda->icon().pixmap(24).toImage();
         for (const auto picture : {QStyle::SP_DialogCloseButton, QStyle::SP_DialogCancelButton,

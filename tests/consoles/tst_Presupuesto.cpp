@@ -136,7 +136,7 @@ class TestPresupuesto : public QObject {
     void abrir(Rol rol, const QString& area = QStringLiteral("A1")) {
         logIn(QStringLiteral("usuario"), kAna, area, rol == Rol::SuperUsuario ? 8 : 6);
         console_ = openConsole(rol);
-        console_->sstPrincipal->setCurrentIndex(kTabPresupuesto);
+        showTab(console_, kTabPresupuesto);
     }
 
   private slots:
@@ -162,7 +162,8 @@ class TestPresupuesto : public QObject {
         QFETCH(Rol, rol);
         abrir(rol);
         const bool super = rol == Rol::SuperUsuario;
-        QCOMPARE(console_->sstPrincipal->tabText(kTabPresupuesto), QStringLiteral("Presupuesto"));
+        QCOMPARE(control<QTabWidget>(console_, "sstPrincipal")->tabText(kTabPresupuesto),
+                 QStringLiteral("Presupuesto"));
         QCOMPARE(c<QGroupBox>("fraConsulta")->title(), QStringLiteral("Opciones:"));
         const QStringList opciones = {"Mes en curso", "Año en curso", "Seleccionar período"};
         for (int i = 0; i < 3; ++i) {

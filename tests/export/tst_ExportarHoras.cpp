@@ -35,6 +35,7 @@ using vt::test::Boxes;
 using vt::test::control;
 using vt::test::press;
 using TDB = vt::test::TestDatabase;
+using vt::forms::Toolbar;
 
 namespace {
 
@@ -366,9 +367,12 @@ class tst_ExportarHoras : public QObject {
         QFETCH(QString, aviso);
         QFETCH(bool, descendente);
         abrirConsola(QStringLiteral("A1"));
-        if (descendente) consola_->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
+        if (descendente)
+            control<Toolbar>(consola_, "tbrBarraHerramientas")
+                ->clickMenuItem("ordenar_des", "fecha");
         grilla()->clickRow(1);  // a row chosen: "modificar" and "eliminar" on
-        const bool modificar = consola_->tbrBarraHerramientas->buttonEnabled("modificar");
+        const bool modificar =
+            control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("modificar");
         QVERIFY(modificar);
         const QStringList antes = celdas(grilla());
         QCOMPARE(antes.size(), 2);
@@ -382,8 +386,10 @@ class tst_ExportarHoras : public QObject {
         QVERIFY2(Boxes::shown().last().text.startsWith(aviso),
                  qPrintable(Boxes::shown().last().text));
         QCOMPARE(celdas(grilla()), antes);
-        QCOMPARE(consola_->tbrBarraHerramientas->buttonEnabled("modificar"), modificar);
-        QCOMPARE(consola_->tbrBarraHerramientas->buttonEnabled("eliminar"), modificar);
+        QCOMPARE(control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("modificar"),
+                 modificar);
+        QCOMPARE(control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("eliminar"),
+                 modificar);
     }
 };
 

@@ -30,6 +30,9 @@ using vt::report::PageItem;
 using vt::test::Boxes;
 using vt::test::TestDatabase;
 using Rol = ConsoleBase::Rol;
+using vt::forms::DataGrid;
+using vt::forms::Toolbar;
+using vt::test::control;
 namespace rows = vt::test::rows;
 namespace out = vt::output;
 
@@ -176,9 +179,10 @@ class TestReportes : public QObject {
     }
 
     void cambioA(ConsoleBase* console, const QString& cedula) {
-        console->sstPrincipal->setCurrentIndex(3);
-        console->dtgFuncionarios->clickRow(filaDe(console->dtgFuncionarios, cedula));
-        console->tbrBarraHerramientas->clickButton("cambio");
+        showTab(console, 3);
+        control<DataGrid>(console, "dtgFuncionarios")
+            ->clickRow(filaDe(control<DataGrid>(console, "dtgFuncionarios"), cedula));
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton("cambio");
     }
 
     QString exportar(vt::report::DataReport* report, const QString& name) {
@@ -207,7 +211,7 @@ class TestReportes : public QObject {
     // total; pages headed and numbered; the designed fonts in the PDF.
     void allHoursReport() {
         ConsoleBase* console = consola(Rol::SuperUsuario);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "todo");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "todo");
         auto* report = DefaultInstance<out::dtrReporteMesActualGeneral>::peek();
         QVERIFY(report);
         QCOMPARE(QApplication::activeWindow(), report);
@@ -297,7 +301,7 @@ class TestReportes : public QObject {
     // while it is open, the report of all hours is not touched by its query.
     void areaReportAndAllHoursBesideIt() {
         ConsoleBase* console = consola(Rol::SuperUsuario);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "area");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "area");
         const Document& area = paginas<out::dtrReporteMesActualArea>();
         QCOMPARE(area.pages.size(), size_t(2));
         QCOMPARE(textos(area, "txtFunCedula"), (QStringList{kAna, kCarla, kBruno}));
@@ -313,7 +317,7 @@ class TestReportes : public QObject {
         QVERIFY(plano(pdfArea[1]).contains(QStringLiteral("Número de página: 2 de 2")));
 
         volverA(console);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "todo");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "todo");
         QCOMPARE(fechas(paginas<out::dtrReporteMesActualGeneral>()).size(), 21);
         QCOMPARE(fechas(paginas<out::dtrReporteMesActualArea>()), dias(1, 14));
 
@@ -321,7 +325,7 @@ class TestReportes : public QObject {
         DefaultInstance<out::dtrReporteMesActualArea>::unload();
         vt::test::flushDeferredDeletes();
         volverA(console);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "todo");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "todo");
         QCOMPARE(fechas(paginas<out::dtrReporteMesActualGeneral>()).size(), 21);
         QCOMPARE(textos(paginas<out::dtrReporteMesActualGeneral>(), "txtSumaHoras"),
                  (QStringList{"28", "9", "3"}));
@@ -332,14 +336,14 @@ class TestReportes : public QObject {
     void personReportFollowsCambio() {
         ConsoleBase* console = consola(Rol::JefeArea);
         cambioA(console, kCarla);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "funcionario");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "funcionario");
         auto* report = DefaultInstance<out::dtrReporteMesActualUsuario>::peek();
         QCOMPARE(textos(report->document(), "txtFunCedula"), QStringList{kCarla});
         QCOMPARE(textos(report->document(), "txtSumaHoras"), QStringList{"3"});
 
         volverA(console);
         cambioA(console, kAna);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "funcionario");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "funcionario");
         QCOMPARE(DefaultInstance<out::dtrReporteMesActualUsuario>::peek(), report);
         QCOMPARE(QApplication::activeWindow(), report);
         QCOMPARE(textos(report->document(), "txtFunCedula"), QStringList{kCarla});
@@ -347,7 +351,7 @@ class TestReportes : public QObject {
         report->close();
         vt::test::flushDeferredDeletes();
         volverA(console);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "funcionario");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "funcionario");
         const Document& ana = paginas<out::dtrReporteMesActualUsuario>();
         QCOMPARE(textos(ana, "txtFunCedula"), QStringList{kAna});
         QCOMPARE(textos(ana, "txtAreDescripcion"), (QStringList{"Docencia", "Extension"}));
@@ -362,7 +366,7 @@ class TestReportes : public QObject {
         QVERIFY(!plano(pdfAna.join(' ')).contains(QStringLiteral("Carla")));
         // "Todos los funcionarios del área" stays on the logged-in user's area.
         volverA(console);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "area");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "area");
         QCOMPARE(textos(paginas<out::dtrReporteMesActualArea>(), "txtAreDescripcion"),
                  QStringList{"Docencia"});
     }
@@ -370,7 +374,7 @@ class TestReportes : public QObject {
     // The common user's "imprimir" shows the own report at once.
     void commonUserPrintsTheOwnReport() {
         ConsoleBase* console = consola(Rol::UsuarioComun, kCarla, "A2");
-        console->tbrBarraHerramientas->clickButton("imprimir");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton("imprimir");
         const Document& doc = paginas<out::dtrReporteMesActualUsuario>();
         QCOMPARE(textos(doc, "txtFunCedula"), QStringList{kCarla});
         QCOMPARE(fechas(doc), dias(2, 2));
@@ -383,14 +387,14 @@ class TestReportes : public QObject {
         ConsoleBase* console = consola(Rol::JefeArea);
         vt::db::FaultInjection::failStatement(1);
         Boxes::answer(vt::forms::Msg::OK);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "funcionario");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "funcionario");
         vt::test::flushDeferredDeletes();
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].style, vt::forms::Msg::OKOnly | vt::forms::Msg::Exclamation);
         QVERIFY(!Boxes::shown()[0].text.isEmpty());
         QVERIFY(!DefaultInstance<out::dtrReporteMesActualUsuario>::isLoaded());
         volverA(console);
-        console->tbrBarraHerramientas->clickMenuItem("imprimir", "funcionario");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("imprimir", "funcionario");
         QCOMPARE(textos(paginas<out::dtrReporteMesActualUsuario>(), "txtFunCedula"),
                  QStringList{kAna});
     }
@@ -418,7 +422,7 @@ class TestReportes : public QObject {
         QFETCH(Rol, rol);
         QFETCH(int, encabezado);
         ConsoleBase* console = consola(rol);
-        console->sstPrincipal->setCurrentIndex(5);
+        showTab(console, 5);
         vt::test::press(vt::test::control(console, "chkActividadesDocentes"));
         vt::test::press(vt::test::control(console, "cmdImprimir"));
         auto* grid = vt::test::control<vt::forms::DataGrid>(console, "dtgPresupuesto");
@@ -490,7 +494,7 @@ class TestReportes : public QObject {
     // chosen: the message, then the report of the previous query.
     void budgetReportOfTheRefusedChoice() {
         ConsoleBase* console = consola(Rol::SuperUsuario);
-        console->sstPrincipal->setCurrentIndex(5);
+        showTab(console, 5);
         vt::test::press(vt::test::control(console, "chkActividadesNoDocentes"));
         vt::test::press(vt::test::control(console, "cmdComenzar"));
         vt::test::press(vt::test::control(console, "chkActividadesNoDocentes"));
@@ -507,7 +511,7 @@ class TestReportes : public QObject {
     // Before any budget query has run, a refused "Imprimir" prints nothing.
     void noBudgetQueryNoReport() {
         ConsoleBase* console = consola(Rol::SuperUsuario);
-        console->sstPrincipal->setCurrentIndex(5);
+        showTab(console, 5);
         vt::test::press(vt::test::control(console, "chkSeleccionarArea"));
         Boxes::answer(vt::forms::Msg::OK);
         vt::test::press(vt::test::control(console, "cmdImprimir"));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 namespace vt::test {
@@ -59,6 +60,12 @@ void press(QWidget* button) {
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void chooseTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    if (!bar->isVisible()) qFatal("tabs %s not shown", qPrintable(tabs->objectName()));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 void flushDeferredDeletes() {

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vt::test {
@@ -33,6 +34,8 @@ QStringList items(const QListWidget* list);
 void typeInto(QWidget* box, const QString& text);
 // Presses a button with the mouse.
 void press(QWidget* button);
+// Clicks the caption of a tab of a shown tab control.
+void chooseTab(QTabWidget* tabs, int index);
 
 // Destroys what unloaded windows left behind.
 void flushDeferredDeletes();

@@ -11,18 +11,9 @@
 
 namespace vt::db {
 
-QString Dialect::nullSafeEquals(const QString& lhs, const QString& rhs) const {
-    if (kind_ == DbKind::SQLite) return QStringLiteral("(%1 IS %2)").arg(lhs, rhs);
-    return QStringLiteral("(%1 IS NOT DISTINCT FROM %2)").arg(lhs, rhs);
-}
-
 QString Dialect::lastInsertIdQuery() const {
     if (kind_ == DbKind::SQLite) return QStringLiteral("SELECT last_insert_rowid()");
     return QStringLiteral("SELECT lastval()");
-}
-
-QString Dialect::trim(const QString& expr) const {
-    return QStringLiteral("TRIM(%1)").arg(expr);
 }
 
 QString Dialect::currentDateQuery() const {
@@ -33,6 +24,11 @@ QString Dialect::currentDateQuery() const {
 QString Dialect::lockTableExclusive(const QString& table) const {
     if (kind_ == DbKind::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
+}
+
+QString Dialect::forUpdate() const {
+    if (kind_ == DbKind::SQLite) return {};
+    return QStringLiteral(" FOR UPDATE");
 }
 
 bool Dialect::narrowTextIsUtf8() const {

@@ -81,7 +81,6 @@ class BoundTextBox : public QLineEdit, public BoundControl {
     const QString& displayFormat() const { return format_; }
 
     QString Text() const { return text(); }
-    void setText_(const QString& text) { setText(text); }
 
     // The length limit holds for what the user types; a text that the program
     // puts here (a stored value, a contract's rate) is shown whole, never cut.

@@ -44,6 +44,12 @@ class DataControl : public QObject {
     // replaces stays valid until the event loop runs again, so a handler that
     // still holds it does not crash.
     void Refresh();
+    // Refresh run twice, as the designed windows re-read a list that another
+    // session may have changed; the statements they run stay as designed.
+    void RefreshTwice() {
+        Refresh();
+        Refresh();
+    }
     bool hasRecordset() const { return recordset_ != nullptr; }
     // The current recordset; throws ObjectNotSet (91) before the first Refresh.
     db::Recordset& Recordset();

@@ -268,7 +268,7 @@ void TestDataControls::textBoxWritesOnlyChangedText() {
 
     // Text put there by code counts as changed; an emptied box stores null.
     adc.Recordset().MoveNext();
-    txtDescripcion.setText_(QStringLiteral("Doble"));
+    txtDescripcion.setText(QStringLiteral("Doble"));
     txtPorcentaje.setText(QString());
     adc.Recordset().Move(0);
     adc.Recordset().Update();
