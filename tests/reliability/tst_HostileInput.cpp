@@ -18,10 +18,13 @@
 #include "consoles/CierreMesJefeArea.h"
 #include "consoles/ConsoleFixture.h"
 #include "consoles/MonthClosing.h"
+#include "data/PasswordHash.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MessageBox.h"
 #include "session/Session.h"
+#include "startup/LoginTestSupport.h"
+#include "startup/frmLogin.h"
 #include "support/Controls.h"
 #include "support/TestSupport.h"
 
@@ -224,6 +227,38 @@ class tst_HostileInput : public QObject {
                 return DefaultInstance<frmModificoHoras>::isLoaded();
             },
             [&] { return horasRow(horId); }, [] { return hoursTablesDump(); });
+    }
+
+    // The login reads what is typed and writes nothing but a user's own
+    // password hash: every input, in either box beside a right value for
+    // the other, is refused with the login's message and changes nothing.
+    void login_data() { entradasData(); }
+    void login() {
+        QFETCH(QString, entrada);
+        logintest::startFresh();
+        logintest::addUser(QStringLiteral("ana"), vt::data::hashPassword(QStringLiteral("clave1")));
+        const QStringList antes = vt::test::capture::tableDump(QStringLiteral("USUARIOS"));
+        for (const bool enLogin : {true, false}) {
+            vt::startup::frmLogin dialogo;
+            dialogo.show();
+            logintest::LoginControls c(&dialogo);
+            vt::test::typeInto(c.txtLogin, enLogin ? entrada : QStringLiteral("ana"));
+            vt::test::typeInto(c.txtPassword, enLogin ? QStringLiteral("clave1") : entrada);
+            Boxes::clear();
+            Boxes::answer(OK);
+            Boxes::answer(OK);
+            press(c.cmdOK);
+            const QString donde =
+                enLogin ? QStringLiteral("txtLogin") : QStringLiteral("txtPassword");
+            // A password the stored encoding cannot take (characters outside
+            // the code page) is reported by the encoding first, then refused.
+            QVERIFY2(Boxes::shown().size() == 1 || Boxes::shown().size() == 2, qPrintable(donde));
+            verificarMensaje(donde);
+            QCOMPARE(Boxes::shown().last().title, QStringLiteral("Login"));
+            QVERIFY2(!dialogo.LoginSucceeded, qPrintable(donde));
+            QVERIFY(dialogo.isVisible());
+            QCOMPARE(vt::test::capture::tableDump(QStringLiteral("USUARIOS")), antes);
+        }
     }
 
     // The area head's new closing request.
