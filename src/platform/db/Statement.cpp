@@ -9,6 +9,7 @@
 #include <QSqlResult>
 
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/RuntimeError.h"
 
 namespace vt::db {
@@ -22,6 +23,26 @@ QString describe(const QSqlError& error) {
     return text;
 }
 
+// The SQLSTATE of the statement's last failure; Qt keeps only the driver's
+// native code, which psqlODBC and the SQLite driver do not fill usefully.
+QString sqlStateOf(const QSqlQuery& query) {
+    const QVariant handle = query.result()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return {};
+    SQLHANDLE statement = *static_cast<const SQLHANDLE*>(handle.constData());
+    if (!statement) return {};
+    SQLCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(
+            SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, nullptr, 0, &length)))
+        return {};
+    return QString::fromLatin1(reinterpret_cast<const char*>(state));
+}
+
+RuntimeError failure(const QSqlQuery& query, const QString& sql) {
+    return statementError(sqlStateOf(query), describe(query.lastError()), sql);
+}
+
 }  // namespace
 
 Statement::Statement(Connection& connection, const QString& sql, const QVariantList& params,
@@ -29,8 +50,7 @@ Statement::Statement(Connection& connection, const QString& sql, const QVariantL
     : query_(connection.database()) {
     if (counting == Counting::Counted) FaultInjection::countStatement();
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql))
-        throw RuntimeError(ErrorNumber::DatabaseError, describe(query_.lastError()));
+    if (!query_.prepare(sql)) throw failure(query_, sql);
     if (const int timeout = connection.options_.commandTimeoutSeconds; timeout > 0) {
         const QVariant handle = query_.result()->handle();
         if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
@@ -41,8 +61,7 @@ Statement::Statement(Connection& connection, const QString& sql, const QVariantL
     }
     const Dialect& dialect = connection.dialect();
     for (const QVariant& value : params) query_.addBindValue(dialect.parameter(value));
-    if (!query_.exec())
-        throw RuntimeError(ErrorNumber::DatabaseError, describe(query_.lastError()));
+    if (!query_.exec()) throw failure(query_, sql);
 }
 
 QVector<bool> Statement::bitColumns(const QSqlRecord& record) {

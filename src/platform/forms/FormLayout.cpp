@@ -1,14 +1,17 @@
 #include "platform/forms/FormLayout.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -80,6 +83,18 @@ QWidget* create(QWidget* parent, const Control& row) {
             button->setAccessibleName(withoutAccessKeys(row.text));
             return button;
         }
+        case Kind::PictureButton: {
+            auto* button = new QToolButton(parent);
+            button->setText(row.text);
+            button->setIcon(QIcon(row.picture));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            // The picture takes what the caption beneath it leaves.
+            const int side = twips(std::min(row.rect.width, row.rect.height)) -
+                             button->fontMetrics().height() - 14;
+            button->setIconSize(QSize(std::clamp(side, 16, 48), std::clamp(side, 16, 48)));
+            button->setAccessibleName(withoutAccessKeys(row.text));
+            return button;
+        }
         case Kind::ComboBox: {
             auto* combo = new QComboBox(parent);
             combo->setEditable(false);
@@ -120,6 +135,12 @@ QWidget* create(QWidget* parent, const Control& row) {
             if (!row.format.isEmpty()) picker->setDisplayFormat(row.format);
             return picker;
         }
+        case Kind::Line: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(row.color.isValid() ? QFrame::Plain : QFrame::Sunken);
+            return line;
+        }
     }
     qFatal("buildLayout: %s has an unknown kind", row.name);
 }
@@ -140,6 +161,10 @@ void placeTwips(QWidget* widget, const Twips& rect) {
 }
 
 void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
+    buildLayout(parent, std::vector<Control>(rows));
+}
+
+void buildLayout(QWidget* parent, const std::vector<Control>& rows) {
     QHash<QString, QWidget*> frames;
     std::vector<std::pair<int, QWidget*>> tabOrder;
 
@@ -161,6 +186,7 @@ void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
         widget->setObjectName(QLatin1String(row.name));
         placeTwips(widget, row.rect);
         lookOf(widget, row);
+        if (!row.toolTip.isEmpty()) widget->setToolTip(row.toolTip);
         if (!row.enabled) widget->setEnabled(false);
         if (beside) beside->setBuddy(widget);
         if (row.kind == Kind::Frame) frames.insert(QLatin1String(row.name), widget);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -69,6 +70,11 @@ class Window : public QWidget {
              .rect = {5640, 6000, 1200, 495}, .tab = 7},
             {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
              .rect = {6960, 6000, 1200, 495}, .tab = 8},
+            {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "&Ayuda",
+             .toolTip = "Obtener ayuda", .rect = {8280, 6000, 735, 735}, .tab = 9,
+             .picture = ":/startup/veltrano.jpg"},
+            {.kind = Kind::Line, .name = "linSeparador", .rect = {120, 4200, 9000, 15},
+             .color = QColor(128, 128, 128)},
         });
         // clang-format on
     }
@@ -137,6 +143,8 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
         {"cboMoneda", "QComboBox", pixels(6000, 3300, 2520, 315), ""},
         {"dtpFecha", "QDateEdit", pixels(6000, 3780, 1500, 315), ""},
         {"cmdGuardar", "QPushButton", pixels(5640, 6000, 1200, 495), ""},
+        {"cmdAyuda", "QToolButton", pixels(8280, 6000, 735, 735), ""},
+        {"linSeparador", "QFrame", pixels(120, 4200, 9000, 15), ""},
     };
     for (const Expected& e : expected) {
         QWidget* c = control(&w, QLatin1String(e.name));
@@ -164,6 +172,16 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     QVERIFY(!moneda->isEditable());
     QCOMPARE(control<QDateEdit>(&w, "dtpFecha")->displayFormat(), QStringLiteral("d-M-yy"));
     QCOMPARE(control<QGroupBox>(&w, "fraTurno")->title(), QStringLiteral("Turno"));
+    // A picture button shows its picture with the caption beneath, and its tip.
+    auto* ayuda = control<QToolButton>(&w, "cmdAyuda");
+    QVERIFY(!ayuda->icon().isNull());
+    QCOMPARE(ayuda->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(ayuda->toolTip(), QStringLiteral("Obtener ayuda"));
+    QCOMPARE(ayuda->accessibleName(), QStringLiteral("Ayuda"));
+    QVERIFY(ayuda->iconSize().height() + ayuda->fontMetrics().height() <= ayuda->height());
+    auto* line = control<QFrame>(&w, "linSeparador");
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 
     // Options of one frame exclude each other.
     auto* manana = control<QRadioButton>(&w, "optTurno0");
@@ -188,10 +206,10 @@ void TestFormLayout::labelsAreBuddiesAndTabFollowsTheTable() {
     QCOMPARE(QApplication::focusWidget(), control(&w, "cboMoneda"));
 
     // txtCodigo (tab 1) is disabled, so Tab starts at the description.
-    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 7);
-    QCOMPARE(walk.mid(0, 7),
+    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 8);
+    QCOMPARE(walk.mid(0, 8),
              QStringList({"txtDescripcion", "chkDocente", "dtlAreas", "dtgActividades", "cmdNuevo",
-                          "cmdGuardar", "cmdCerrar"}));
+                          "cmdGuardar", "cmdCerrar", "cmdAyuda"}));
 }
 
 void TestFormLayout::boundControlsFollowTheirDataControl() {
