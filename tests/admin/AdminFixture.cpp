@@ -3,6 +3,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "admin/frmAcercaDe.h"
 #include "admin/frmAdministrador.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
@@ -22,6 +23,7 @@ void closeAllWindows() {
     DefaultInstance<frmMantInstitutos>::unload();
     DefaultInstance<frmMantMaterias>::unload();
     DefaultInstance<frmMantTipoHoras>::unload();
+    DefaultInstance<frmAcercaDe>::unload();
     DefaultInstance<frmAdministrador>::unload();
     flushDeferredDeletes();
 }
