@@ -4,6 +4,7 @@
 #include "admin/frmAcercaDe.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
+#include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantTipoHoras.h"
@@ -76,6 +77,7 @@ frmAdministrador::frmAdministrador() {
     };
     abre(cmdAreas, &frmAdministrador::mostrar<frmMantAreas>);
     abre(cmdDestinos, &frmAdministrador::mostrar<frmMantDestinos>);
+    abre(cmdFuncionarios, &frmAdministrador::mostrar<frmMantFuncionarios>);
     abre(cmdInstitutos, &frmAdministrador::mostrar<frmMantInstitutos>);
     abre(cmdMaterias, &frmAdministrador::mostrar<frmMantMaterias>);
     abre(cmdTipoHoras, &frmAdministrador::mostrar<frmMantTipoHoras>);

@@ -7,6 +7,7 @@
 #include "admin/frmAdministrador.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
+#include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantTipoHoras.h"
@@ -20,6 +21,7 @@ void closeAllWindows() {
     using namespace vt::admin;
     DefaultInstance<frmMantAreas>::unload();
     DefaultInstance<frmMantDestinos>::unload();
+    DefaultInstance<frmMantFuncionarios>::unload();
     DefaultInstance<frmMantInstitutos>::unload();
     DefaultInstance<frmMantMaterias>::unload();
     DefaultInstance<frmMantTipoHoras>::unload();

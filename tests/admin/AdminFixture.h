@@ -19,6 +19,7 @@ namespace vt::test::admin {
 
 using vt::test::choose;
 using vt::test::control;
+using vt::test::editCell;
 using vt::test::flushDeferredDeletes;
 using vt::test::items;
 using vt::test::press;

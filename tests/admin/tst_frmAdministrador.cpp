@@ -12,6 +12,7 @@
 #include "admin/frmAdministrador.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
+#include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantTipoHoras.h"
@@ -22,6 +23,7 @@
 
 using namespace vt::test::admin;
 using vt::admin::frmAdministrador;
+using vt::forms::DataGrid;
 using vt::forms::DefaultInstance;
 using vt::forms::Form;
 using vt::forms::twips;
@@ -51,7 +53,8 @@ const QVector<Boton>& botones() {
         {"cmdAreas", "Areas", "Mantenimiento de áreas", 1800, 360, instancia<frmMantAreas>()},
         {"cmdDestinos", "Destinos", "Mantenimiento de destinos", 3000, 360,
          instancia<frmMantDestinos>()},
-        {"cmdFuncionarios", "Empleados", "Mantenimiento de funcionarios", 4200, 360, {}},
+        {"cmdFuncionarios", "Empleados", "Mantenimiento de funcionarios", 4200, 360,
+         instancia<frmMantFuncionarios>()},
         {"cmdInstitutos", "Institutos", "Mantenimiento de institutos", 600, 1560,
          instancia<frmMantInstitutos>()},
         {"cmdMaterias", "Materias", "Mantenimiento de materias", 1800, 1560,
@@ -189,17 +192,18 @@ class tst_frmAdministrador : public QObject {
     // Closing the menu leaves the open windows working; the program ends
     // when the last of them is closed.
     void closingTheMenuLeavesWindowsOpen() {
-        press(boton("cmdAreas"));
-        auto* areas = DefaultInstance<vt::admin::frmMantAreas>::peek();
+        press(boton("cmdFuncionarios"));
+        auto* staff = DefaultInstance<vt::admin::frmMantFuncionarios>::peek();
         menu_->close();
         flushDeferredDeletes();
         QVERIFY(!isOpen<frmAdministrador>());
         QVERIFY(!vt::forms::Application::endRequested());
-        QVERIFY(areas->isVisible());
-        press(control(areas, "cmdNuevo"));
-        QVERIFY(!control(areas, "cmdNuevo")->isEnabled());
+        QVERIFY(staff->isVisible());
+        press(control(staff, "cmdNuevo"));
+        QVERIFY(!control(staff, "cmdNuevo")->isEnabled());
+        QCOMPARE(control<DataGrid>(staff, "dtgContratos")->rowCount(), 0);
         QVERIFY(anyWindowVisible());
-        areas->close();
+        staff->close();
         flushDeferredDeletes();
         QVERIFY(!anyWindowVisible());
     }
