@@ -2,11 +2,13 @@
 
 #include "admin/Diseno.h"
 #include "admin/frmAcercaDe.h"
+#include "admin/frmMantActividades.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
 #include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
+#include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormLayout.h"
@@ -75,11 +77,13 @@ frmAdministrador::frmAdministrador() {
         connectGuarded(boton, &QAbstractButton::clicked, this,
                        [this, mostrarVentana] { (this->*mostrarVentana)(); });
     };
+    abre(cmdActividades, &frmAdministrador::mostrar<frmMantActividades>);
     abre(cmdAreas, &frmAdministrador::mostrar<frmMantAreas>);
     abre(cmdDestinos, &frmAdministrador::mostrar<frmMantDestinos>);
     abre(cmdFuncionarios, &frmAdministrador::mostrar<frmMantFuncionarios>);
     abre(cmdInstitutos, &frmAdministrador::mostrar<frmMantInstitutos>);
     abre(cmdMaterias, &frmAdministrador::mostrar<frmMantMaterias>);
+    abre(cmdRubros, &frmAdministrador::mostrar<frmMantRubros>);
     abre(cmdTipoHoras, &frmAdministrador::mostrar<frmMantTipoHoras>);
     abre(cmdAcerca, &frmAdministrador::mostrar<frmAcercaDe>);
     // "Ayuda" has no action.

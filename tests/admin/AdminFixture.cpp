@@ -5,11 +5,13 @@
 
 #include "admin/frmAcercaDe.h"
 #include "admin/frmAdministrador.h"
+#include "admin/frmMantActividades.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
 #include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
+#include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
 #include "platform/db/Recordset.h"
 
@@ -19,11 +21,13 @@ using vt::forms::DefaultInstance;
 
 void closeAllWindows() {
     using namespace vt::admin;
+    DefaultInstance<frmMantActividades>::unload();
     DefaultInstance<frmMantAreas>::unload();
     DefaultInstance<frmMantDestinos>::unload();
     DefaultInstance<frmMantFuncionarios>::unload();
     DefaultInstance<frmMantInstitutos>::unload();
     DefaultInstance<frmMantMaterias>::unload();
+    DefaultInstance<frmMantRubros>::unload();
     DefaultInstance<frmMantTipoHoras>::unload();
     DefaultInstance<frmAcercaDe>::unload();
     DefaultInstance<frmAdministrador>::unload();

@@ -10,11 +10,13 @@
 #include "AdminFixture.h"
 #include "admin/frmAcercaDe.h"
 #include "admin/frmAdministrador.h"
+#include "admin/frmMantActividades.h"
 #include "admin/frmMantAreas.h"
 #include "admin/frmMantDestinos.h"
 #include "admin/frmMantFuncionarios.h"
 #include "admin/frmMantInstitutos.h"
 #include "admin/frmMantMaterias.h"
+#include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Screen.h"
@@ -49,7 +51,8 @@ std::function<Form*()> instancia() {
 const QVector<Boton>& botones() {
     using namespace vt::admin;
     static const QVector<Boton> all = {
-        {"cmdActividades", "Actividades", "Mantenimiento de actividades", 600, 360, {}},
+        {"cmdActividades", "Actividades", "Mantenimiento de actividades", 600, 360,
+         instancia<frmMantActividades>()},
         {"cmdAreas", "Areas", "Mantenimiento de áreas", 1800, 360, instancia<frmMantAreas>()},
         {"cmdDestinos", "Destinos", "Mantenimiento de destinos", 3000, 360,
          instancia<frmMantDestinos>()},
@@ -59,7 +62,7 @@ const QVector<Boton>& botones() {
          instancia<frmMantInstitutos>()},
         {"cmdMaterias", "Materias", "Mantenimiento de materias", 1800, 1560,
          instancia<frmMantMaterias>()},
-        {"cmdRubros", "Rubros", "Mantenimiento de rubros", 3000, 1560, {}},
+        {"cmdRubros", "Rubros", "Mantenimiento de rubros", 3000, 1560, instancia<frmMantRubros>()},
         {"cmdTipoHoras", "Tipo Horas", "Mantenimiento de los tipos de horas", 4200, 1560,
          instancia<frmMantTipoHoras>()},
         {"cmdUsuarios", "Usuarios", "Mantenimiento de usuarios", 600, 2760, {}},
