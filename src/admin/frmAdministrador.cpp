@@ -10,6 +10,7 @@
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
+#include "admin/frmMantUsuarios.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormLayout.h"
 #include "platform/forms/Guard.h"
@@ -85,6 +86,7 @@ frmAdministrador::frmAdministrador() {
     abre(cmdMaterias, &frmAdministrador::mostrar<frmMantMaterias>);
     abre(cmdRubros, &frmAdministrador::mostrar<frmMantRubros>);
     abre(cmdTipoHoras, &frmAdministrador::mostrar<frmMantTipoHoras>);
+    abre(cmdUsuarios, &frmAdministrador::mostrar<frmMantUsuarios>);
     abre(cmdAcerca, &frmAdministrador::mostrar<frmAcercaDe>);
     // "Ayuda" has no action.
     connectGuarded(cmdSalir, &QAbstractButton::clicked, this, [this] { cmdSalir_Click(); });

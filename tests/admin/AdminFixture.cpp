@@ -13,6 +13,7 @@
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
+#include "admin/frmMantUsuarios.h"
 #include "platform/db/Recordset.h"
 
 namespace vt::test::admin {
@@ -29,6 +30,7 @@ void closeAllWindows() {
     DefaultInstance<frmMantMaterias>::unload();
     DefaultInstance<frmMantRubros>::unload();
     DefaultInstance<frmMantTipoHoras>::unload();
+    DefaultInstance<frmMantUsuarios>::unload();
     DefaultInstance<frmAcercaDe>::unload();
     DefaultInstance<frmAdministrador>::unload();
     flushDeferredDeletes();

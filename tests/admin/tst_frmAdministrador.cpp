@@ -18,6 +18,7 @@
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantRubros.h"
 #include "admin/frmMantTipoHoras.h"
+#include "admin/frmMantUsuarios.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
@@ -65,7 +66,8 @@ const QVector<Boton>& botones() {
         {"cmdRubros", "Rubros", "Mantenimiento de rubros", 3000, 1560, instancia<frmMantRubros>()},
         {"cmdTipoHoras", "Tipo Horas", "Mantenimiento de los tipos de horas", 4200, 1560,
          instancia<frmMantTipoHoras>()},
-        {"cmdUsuarios", "Usuarios", "Mantenimiento de usuarios", 600, 2760, {}},
+        {"cmdUsuarios", "Usuarios", "Mantenimiento de usuarios", 600, 2760,
+         instancia<frmMantUsuarios>()},
         {"cmdAcerca", "Acerca de", "", 1800, 2760, instancia<frmAcercaDe>()},
         {"cmdAyuda", "Ayuda", "Ayuda para el administrador", 3000, 2760, {}},
         {"cmdSalir", "Salir", "", 4200, 2760, {}},
