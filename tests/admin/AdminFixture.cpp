@@ -57,6 +57,19 @@ void clickCell(vt::forms::DataGrid* grid, int row, int column) {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
+bool clickRowWith(vt::forms::DataGrid* grid, int column, const QString& text) {
+    const int row = int(admin::column(grid, column).indexOf(text));
+    if (row < 0) return false;
+    clickCell(grid, row, column);
+    return true;
+}
+
+int enabledCount(QWidget* window, const QStringList& names) {
+    int count = 0;
+    for (const QString& name : names) count += control(window, name)->isEnabled() ? 1 : 0;
+    return count;
+}
+
 int currentRow(vt::forms::DataGrid* grid) {
     const QModelIndex current = grid->view()->currentIndex();
     if (!current.isValid() || !grid->view()->selectionModel()->isRowSelected(current.row()))

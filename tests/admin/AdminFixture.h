@@ -12,18 +12,25 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/DataGrid.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MessageBox.h"
+#include "platform/forms/Screen.h"
 #include "support/Controls.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::admin {
 
+using vt::forms::DataGrid;
+using vt::forms::twips;
+using vt::test::Boxes;
 using vt::test::choose;
 using vt::test::control;
 using vt::test::editCell;
 using vt::test::flushDeferredDeletes;
 using vt::test::items;
 using vt::test::press;
+using vt::test::TestDatabase;
 using vt::test::typeInto;
+namespace Msg = vt::forms::Msg;
 
 // The window's default instance, loaded and shown as the menu shows it.
 template <typename Window>
@@ -48,6 +55,10 @@ QStringList column(vt::forms::DataGrid* grid, int column);
 QStringList captions(vt::forms::DataGrid* grid);
 // Clicks a cell of a grid with the mouse.
 void clickCell(vt::forms::DataGrid* grid, int row, int column = 0);
+// Clicks the row whose cell in the column shows the text; false when none does.
+bool clickRowWith(vt::forms::DataGrid* grid, int column, const QString& text);
+// How many of the named controls of the window are enabled.
+int enabledCount(QWidget* window, const QStringList& names);
 // The row the grid shows as current, or -1.
 int currentRow(vt::forms::DataGrid* grid);
 

@@ -16,18 +16,11 @@
 #include "admin/frmMantMaterias.h"
 #include "admin/frmMantTipoHoras.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 
 using namespace vt::test::admin;
 using namespace vt::test::rows;
-using vt::forms::DataGrid;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 

@@ -14,16 +14,11 @@
 #include "MemoryRegistry.h"
 #include "admin/frmAcercaDe.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 
 using namespace vt::test::admin;
 using vt::admin::frmAcercaDe;
-using vt::forms::twips;
-using vt::test::Boxes;
 namespace reg = vt::registry;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 

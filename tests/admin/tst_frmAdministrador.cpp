@@ -20,18 +20,13 @@
 #include "admin/frmMantTipoHoras.h"
 #include "admin/frmMantUsuarios.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 
 using namespace vt::test::admin;
 using vt::admin::frmAdministrador;
-using vt::forms::DataGrid;
 using vt::forms::DefaultInstance;
 using vt::forms::Form;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
 
 namespace {
 

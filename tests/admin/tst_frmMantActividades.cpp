@@ -16,19 +16,12 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/BoundControls.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 
 using namespace vt::test::admin;
 using namespace vt::test::rows;
 using vt::admin::frmMantActividades;
-using vt::forms::DataGrid;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 
@@ -82,15 +75,9 @@ class tst_frmMantActividades : public QObject {
     QListWidget* pairs() { return c<QListWidget>("dtlMaterias"); }
     QComboBox* combo(const QString& name) { return c<QComboBox>(name); }
     void chooseActivity(const QString& descripcion) {
-        const int row = int(column(grid(), 1).indexOf(descripcion));
-        QVERIFY2(row >= 0, qPrintable(descripcion));
-        clickCell(grid(), row, 1);
+        QVERIFY2(clickRowWith(grid(), 1, descripcion), qPrintable(descripcion));
     }
-    int teachingEnabled() {
-        int count = 0;
-        for (const QString& name : kTeaching) count += c(name)->isEnabled() ? 1 : 0;
-        return count;
-    }
+    int teachingEnabled() { return enabledCount(w_, kTeaching); }
     long links(const QString& where, const QVariantList& params) {
         return TestDatabase::count(QStringLiteral("AREAS_ACTIVIDADES"), where, params);
     }

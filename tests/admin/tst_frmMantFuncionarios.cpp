@@ -13,19 +13,12 @@
 #include "AdminFixture.h"
 #include "admin/frmMantFuncionarios.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 
 using namespace vt::test::admin;
 using namespace vt::test::rows;
 using vt::admin::frmMantFuncionarios;
-using vt::forms::DataGrid;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 
@@ -95,9 +88,7 @@ class tst_frmMantFuncionarios : public QObject {
         return institutes;
     }
     void chooseStaff(const QString& cedula) {
-        const int row = int(column(staff(), 0).indexOf(cedula));
-        QVERIFY2(row >= 0, qPrintable(cedula));
-        clickCell(staff(), row, 1);
+        QVERIFY2(clickRowWith(staff(), 0, cedula), qPrintable(cedula));
         QCOMPARE(this->cedula(), cedula);
     }
     long contractsOf(const QString& cedula) {
@@ -415,11 +406,7 @@ class tst_frmMantFuncionarios : public QObject {
         const QStringList campos = {"txtCedula",       "txtNombres",   "txtApellidos",
                                     "txtTelefonos",    "txtDireccion", "chkFacturador",
                                     "cmdNuevoContrato"};
-        auto enabled = [&] {
-            int count = 0;
-            for (const QString& name : campos) count += c(name)->isEnabled() ? 1 : 0;
-            return count;
-        };
+        auto enabled = [&] { return enabledCount(w_, campos); };
         QCOMPARE(enabled(), 7);
         rs.MoveLast();
         QCOMPARE(contracts()->rowCount(), 2);

@@ -11,19 +11,12 @@
 #include "admin/frmMantActividades.h"
 #include "admin/frmMantRubros.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 
 using namespace vt::test::admin;
 using namespace vt::test::rows;
 using vt::admin::frmMantRubros;
-using vt::forms::DataGrid;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 
@@ -62,15 +55,9 @@ class tst_frmMantRubros : public QObject {
     QListWidget* subjects() { return c<QListWidget>("dtlMaterias"); }
     QComboBox* combo() { return c<QComboBox>("dtcMaterias"); }
     void chooseBudgetLine(const QString& descripcion) {
-        const int row = int(column(grid(), 1).indexOf(descripcion));
-        QVERIFY2(row >= 0, qPrintable(descripcion));
-        clickCell(grid(), row, 1);
+        QVERIFY2(clickRowWith(grid(), 1, descripcion), qPrintable(descripcion));
     }
-    int enabled() {
-        int count = 0;
-        for (const QString& name : kFollowing) count += c(name)->isEnabled() ? 1 : 0;
-        return count;
-    }
+    int enabled() { return enabledCount(w_, kFollowing); }
     long links(const QString& rub, const QString& mat) {
         return TestDatabase::count(QStringLiteral("RUBROS_MATERIAS"),
                                    QStringLiteral("RubId = ? AND MatId = ?"), {rub, mat});

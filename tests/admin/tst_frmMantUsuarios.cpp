@@ -13,8 +13,6 @@
 #include "admin/frmMantUsuarios.h"
 #include "data/PasswordHash.h"
 #include "platform/db/Recordset.h"
-#include "platform/forms/MessageBox.h"
-#include "platform/forms/Screen.h"
 #include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/frmLogin.h"
@@ -24,11 +22,6 @@
 using namespace vt::test::admin;
 using namespace vt::test::rows;
 using vt::admin::frmMantUsuarios;
-using vt::forms::DataGrid;
-using vt::forms::twips;
-using vt::test::Boxes;
-using vt::test::TestDatabase;
-namespace Msg = vt::forms::Msg;
 
 namespace {
 
@@ -93,9 +86,7 @@ class tst_frmMantUsuarios : public QObject {
     DataGrid* grid() { return c<DataGrid>("dtgUsuarios"); }
     QLineEdit* password() { return c<QLineEdit>("txtPassword"); }
     void chooseUser(const QString& login) {
-        const int row = int(column(grid(), 1).indexOf(login));
-        QVERIFY2(row >= 0, qPrintable(login));
-        clickCell(grid(), row, 1);
+        QVERIFY2(clickRowWith(grid(), 1, login), qPrintable(login));
         QCOMPARE(c<QLineEdit>("txtLogin")->text(), login);
     }
 
@@ -290,11 +281,7 @@ class tst_frmMantUsuarios : public QObject {
     // boxes are disabled.
     void currentRowRuleAtBothEnds() {
         const QStringList edit = {"dtcFuncionarios", "dtcPermisos", "txtLogin", "txtPassword"};
-        auto enabled = [&] {
-            int count = 0;
-            for (const QString& name : edit) count += c(name)->isEnabled() ? 1 : 0;
-            return count;
-        };
+        auto enabled = [&] { return enabledCount(w_, edit); };
         QCOMPARE(enabled(), 4);
         vt::db::Recordset& rs = dataControl(w_, "adcUsuarios")->Recordset();
         rs.MoveLast();
