@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -120,18 +121,28 @@ int main(int argc, char** argv) {
         first.start();
         console.Show();
         const double firstMs = first.nsecsElapsed() / 1e6;
-        std::printf("%-44s %8d filas  %9.1f ms (abre las conexiones)\n", "primera activación",
-                    console.dtgMesActual->rowCount(), firstMs);
+        std::printf(
+            "%-44s %8d filas  %9.1f ms (abre las conexiones)\n", "primera activación",
+            console.findChild<vt::forms::DataGrid*>(QStringLiteral("dtgMesActual"))->rowCount(),
+            firstMs);
 
         const auto activation = timeIt(
             repeat, [&] { other->Show(); }, [&] { console.activate(); });
-        report("activación de la consola (mes en curso)", console.dtgMesActual->rowCount(),
+        report("activación de la consola (mes en curso)",
+               console.findChild<vt::forms::DataGrid*>(QStringLiteral("dtgMesActual"))->rowCount(),
                activation);
 
         const auto archive = timeIt(
-            repeat, [&] { console.sstPrincipal->setCurrentIndex(0); },
-            [&] { console.sstPrincipal->setCurrentIndex(1); });
-        report("pestaña \"Mi archivo\"", console.dtgMiArchivo->rowCount(), archive);
+            repeat,
+            [&] {
+                console.findChild<QTabWidget*>(QStringLiteral("sstPrincipal"))->setCurrentIndex(0);
+            },
+            [&] {
+                console.findChild<QTabWidget*>(QStringLiteral("sstPrincipal"))->setCurrentIndex(1);
+            });
+        report("pestaña \"Mi archivo\"",
+               console.findChild<vt::forms::DataGrid*>(QStringLiteral("dtgMiArchivo"))->rowCount(),
+               archive);
         vt::forms::Form::endAll();
         return 0;
     } catch (const vt::db::RuntimeError& error) {

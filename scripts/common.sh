@@ -4,7 +4,8 @@
 # Everything the program needs to build and run.
 VELTRANO_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-base-dev-tools qt6-charts-dev
     libqt6opengl6-dev qt6-translations-l10n libqt6sql6-odbc unixodbc unixodbc-dev odbcinst
-    libsqliteodbc odbc-postgresql libsodium-dev libxlsxwriter-dev fonts-dejavu-core fonts-liberation2)
+    libsqliteodbc odbc-postgresql libsodium-dev libxlsxwriter-dev zlib1g-dev fonts-dejavu-core
+    fonts-liberation2 fonts-wine)
 # What the tests need besides.
 VELTRANO_TEST_PACKAGES=(xvfb xauth poppler-utils python3-openpyxl postgresql openssl)
 

@@ -31,13 +31,11 @@ void TablaDeEnlaces::quitar() {
 }
 
 void TablaDeEnlaces::releer() {
-    control_->Refresh();
-    control_->Refresh();
+    control_->RefreshTwice();
 }
 
 void reconsultar(vt::forms::DataControl* control, vt::forms::ListControl* lista) {
-    control->Refresh();
-    control->Refresh();
+    control->RefreshTwice();
     lista->Refresh();
 }
 

@@ -101,8 +101,7 @@ void MantenimientoBase::cmdNuevo_Click() {
 // is not read again and "Nuevo" stays disabled, with the row still pending.
 void MantenimientoBase::cmdGuardar_Click() {
     principal_->Recordset().Update();
-    principal_->Refresh();
-    principal_->Refresh();
+    principal_->RefreshTwice();
     grilla_->Refresh();
     cmdNuevo->setEnabled(true);
 }

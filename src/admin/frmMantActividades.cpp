@@ -16,6 +16,11 @@ const QString kAreasDeLaActividad =
 const QString kRubros =
     QStringLiteral("SELECT * FROM RUBROS R, RUBROS_MATERIAS RM WHERE R.RUBID=RM.RUBID");
 const QString kOrdenRubros = QStringLiteral(" ORDER BY RUBDESCRIPCION ASC");
+// The pairs read as the budget line's code, a blank and the subject.
+const QString kParejas = QStringLiteral(
+    "SELECT *, R.RUBID || ' ' || M.MATDESCRIPCION AS Expr1000 FROM DOCENTES_RUBROS_MATERIAS DRM, "
+    "ACTIVIDADES A, RUBROS R, MATERIAS M WHERE DRM.ACTID=A.ACTID AND DRM.RUBID=R.RUBID AND "
+    "DRM.MATID=M.MATID");
 
 void aviso(const QString& texto) {
     vt::forms::MsgBox(texto, Msg::OKOnly);
@@ -41,9 +46,7 @@ frmMantActividades::frmMantActividades()
       adcMaterias(dataControl(
           "adcMaterias", QStringLiteral("SELECT * FROM MATERIAS ORDER BY MATDESCRIPCION ASC"))),
       adcRubros(dataControl("adcRubros", kRubros + kOrdenRubros)),
-      // Its design query is set when the window loads: it joins texts in
-      // the database's own way.
-      adcDocentesRubrosMaterias2(dataControl("adcDocentesRubrosMaterias2", QString())),
+      adcDocentesRubrosMaterias2(dataControl("adcDocentesRubrosMaterias2", kParejas)),
       adcDocentesRubrosMaterias(dataControl(
           "adcDocentesRubrosMaterias", QStringLiteral("SELECT * FROM DOCENTES_RUBROS_MATERIAS"))),
       areas_(adcAreasActividades, QStringLiteral("AREAS_ACTIVIDADES"), {"ACTID", "AREID"}),
@@ -112,21 +115,6 @@ frmMantActividades::frmMantActividades()
     dtgActividades->view()->setFocus();
 }
 
-// The pairs read as the budget line's code, a blank and the subject.
-QString frmMantActividades::consultaParejas() const {
-    const QString mas = adcDocentesRubrosMaterias2->connection()->dialect().concat();
-    return QStringLiteral(
-               "SELECT *, R.RUBID %1 ' ' %1 M.MATDESCRIPCION AS Expr1000 FROM "
-               "DOCENTES_RUBROS_MATERIAS DRM, ACTIVIDADES A, RUBROS R, MATERIAS M WHERE "
-               "DRM.ACTID=A.ACTID AND DRM.RUBID=R.RUBID AND DRM.MATID=M.MATID")
-        .arg(mas);
-}
-
-void frmMantActividades::Form_Load() {
-    adcDocentesRubrosMaterias2->setRecordSource(consultaParejas());
-    MantenimientoBase::Form_Load();
-}
-
 QVariant frmMantActividades::actividad() const {
     return campoActual(adcActividades, QStringLiteral("ActId"));
 }
@@ -146,7 +134,7 @@ void frmMantActividades::adcPrincipal_MoveComplete() {
     reconsultar(adcAreasActividades2, dtlAreasActividades,
                 kAreasDeLaActividad + QStringLiteral(" AND AA.ACTID=?"), {actividad()});
     reconsultar(adcDocentesRubrosMaterias2, dtlMaterias,
-                consultaParejas() + QStringLiteral(" AND DRM.ACTID=?"), {actividad()});
+                kParejas + QStringLiteral(" AND DRM.ACTID=?"), {actividad()});
 }
 
 // Follows the flag whoever changes it, the user or the row that became

@@ -16,9 +16,6 @@ class frmMantActividades : public MantenimientoBase {
   public:
     frmMantActividades();
 
-  protected:
-    void Form_Load() override;
-
   private:
     // Follows the current activity: both lists narrowed to it.
     void adcPrincipal_MoveComplete() override;
@@ -29,7 +26,6 @@ class frmMantActividades : public MantenimientoBase {
     void cmdAgregarMateria_Click();
     void cmdQuitarMateria_Click();
 
-    QString consultaParejas() const;
     QVariant actividad() const;
     QString descripcionActividad() const;
 

@@ -112,23 +112,29 @@ void frmMantFuncionarios::adcPrincipal_MoveComplete() {
     if (!enFuncionario) return;
     adcFuncionariosInstitutos->setRecordSource(
         kContratos, {adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula"))});
-    adcFuncionariosInstitutos->Refresh();
-    adcFuncionariosInstitutos->Refresh();
+    adcFuncionariosInstitutos->RefreshTwice();
 }
 
 // The new contract belongs to the staff member current at this moment; its
-// fields are typed into the grid's new row.
+// fields are typed into the grid's new row. A member not saved yet has no
+// cédula to give it: a contract started then would be written with none
+// (rows are written as they are left) and belong to no one.
 void frmMantFuncionarios::cmdNuevoContrato_Click() {
+    const QVariant cedula = adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula"));
+    if (cedula.isNull()) {
+        vt::forms::MsgBox(QStringLiteral("Guarde primero el funcionario: los contratos se "
+                                         "agregan a un funcionario ya guardado."),
+                          Msg::OKOnly);
+        return;
+    }
     vt::db::Recordset& contratos = adcFuncionariosInstitutos->Recordset();
     contratos.AddNew();
-    contratos.setField(QStringLiteral("FunCedula"),
-                       adcFuncionarios->Recordset().Fields(QStringLiteral("FunCedula")));
+    contratos.setField(QStringLiteral("FunCedula"), cedula);
 }
 
 void frmMantFuncionarios::cmdGuardarContrato_Click() {
     adcFuncionariosInstitutos->Recordset().Update();
-    adcFuncionariosInstitutos->Refresh();
-    adcFuncionariosInstitutos->Refresh();
+    adcFuncionariosInstitutos->RefreshTwice();
     dtgContratos->Refresh();
 }
 
@@ -149,14 +155,13 @@ void frmMantFuncionarios::cmdEliminarContrato_Click() {
     try {
         contratos.Delete();
     } catch (const vt::db::RuntimeError& error) {
-        if (error.refusal() != vt::db::Refusal::StillReferenced) throw;
+        if (error.failure() != vt::db::Failure::RefusedKey) throw;
         vt::forms::MsgBox(QStringLiteral("No se puede eliminar el contrato seleccionado: hay "
                                          "horas registradas con él (abiertas o archivadas)."),
                           Msg::OKOnly | Msg::Exclamation);
         return;
     }
-    adcFuncionariosInstitutos->Refresh();
-    adcFuncionariosInstitutos->Refresh();
+    adcFuncionariosInstitutos->RefreshTwice();
     dtgContratos->Refresh();
 }
 

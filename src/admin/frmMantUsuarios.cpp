@@ -15,9 +15,9 @@ frmMantUsuarios::frmMantUsuarios()
     adcUsuarios =
         dataControl("adcUsuarios", QStringLiteral("SELECT * FROM USUARIOS U, PERMISOS P WHERE "
                                                   "U.PERID=P.PERID ORDER BY USULOGIN ASC"));
-    // Its design query is set when the window loads: it joins texts in the
-    // database's own way.
-    adcFuncionarios = dataControl("adcFuncionarios", QString());
+    adcFuncionarios = dataControl(
+        "adcFuncionarios", QStringLiteral("SELECT FUNCEDULA, FUNNOMBRES || ' ' || FUNAPELLIDOS "
+                                          "AS Expr1001 FROM FUNCIONARIOS"));
     adcPermisos = dataControl("adcPermisos", QStringLiteral("SELECT * FROM PERMISOS"));
     auto* adc = adcUsuarios;
     // clang-format off
@@ -58,15 +58,6 @@ frmMantUsuarios::frmMantUsuarios()
     dtgUsuarios->view()->setFocus();
 }
 
-void frmMantUsuarios::Form_Load() {
-    const QString mas = adcFuncionarios->connection()->dialect().concat();
-    adcFuncionarios->setRecordSource(
-        QStringLiteral("SELECT FUNCEDULA, FUNNOMBRES %1 ' ' %1 FUNAPELLIDOS AS Expr1001 FROM "
-                       "FUNCIONARIOS")
-            .arg(mas));
-    MantenimientoBase::Form_Load();
-}
-
 void frmMantUsuarios::adcPrincipal_MoveComplete() {
     MantenimientoBase::adcPrincipal_MoveComplete();
     txtPassword->clear();
@@ -81,6 +72,12 @@ void frmMantUsuarios::escribirPassword() {
     if (!passwordPendiente_) return;
     vt::db::Recordset& usuario = adcUsuarios->Recordset();
     if (usuario.BOF() || usuario.EOF()) return;
+    // A new row left with nothing typed into it is no user to store.
+    if (usuario.isNewRow() && txtPassword->text().isEmpty() &&
+        usuario.Fields(QStringLiteral("UsuLogin")).isNull() &&
+        usuario.Fields(QStringLiteral("FunCedula")).isNull() &&
+        usuario.Fields(QStringLiteral("PerId")).isNull())
+        return;
     const QString tecleada = txtPassword->text();
     const QChar malo = vt::startup::Usuario::caracterNoCodificable(tecleada);
     if (!malo.isNull())

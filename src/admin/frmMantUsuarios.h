@@ -15,9 +15,6 @@ class frmMantUsuarios : public MantenimientoBase {
   public:
     frmMantUsuarios();
 
-  protected:
-    void Form_Load() override;
-
   private:
     // The current-row rule; a row that becomes current starts with an empty
     // password box.

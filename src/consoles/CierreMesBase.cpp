@@ -55,12 +55,29 @@ void CierreMesBase::escribirSolicitud(const std::function<void()>& releer) {
     } catch (const vt::db::RuntimeError& error) {
         if (error.number() == vt::db::ErrorNumber::RowChangedByOtherUser) {
             try {
-                releer();
+                mostrarComoGuardada(releer);
             } catch (const vt::db::RuntimeError&) {
                 // The conflict is the failure to report.
             }
         }
         throw;
+    }
+}
+
+void CierreMesBase::mostrarComoGuardada(const std::function<void()>& releer) {
+    vt::db::Recordset& rs = lista_->Recordset();
+    QVariant id;
+    if (hayFilaActual(*lista_) && !rs.isNewRow()) id = rs.Fields(QStringLiteral("CieMesId"));
+    rs.CancelUpdate();
+    releer();
+    if (id.isNull()) return;
+    vt::db::Recordset& leida = lista_->Recordset();
+    const int columna = leida.fieldIndex(QStringLiteral("CieMesId"));
+    for (long fila = 0; fila < leida.RecordCount(); ++fila) {
+        if (leida.value(int(fila), columna) == id) {
+            if (leida.AbsolutePosition() != fila + 1) leida.setAbsolutePosition(fila + 1);
+            return;
+        }
     }
 }
 

@@ -61,6 +61,11 @@ class CierreMesBase : public QWidget {
     // stored before the conflict is reported.
     void escribirSolicitud(const std::function<void()>& releer);
 
+    // After a write was refused: the user's edits are dropped, `releer`
+    // reads the list again, and the same request is current again, as
+    // stored (the list's first row when it is no longer listed).
+    void mostrarComoGuardada(const std::function<void()>& releer);
+
   private:
     vt::forms::DataControl* lista_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -25,6 +26,11 @@ const QString kNoAprobado =
 const QString kYaCerrado = QStringLiteral("El mes ya fué cerrado por otro usuario.");
 const QString kNoEncontrado =
     QStringLiteral("La solicitud de cierre ya no está en la lista de su área.");
+const QString kSinFechaDeCierre = QStringLiteral(
+    "La solicitud no tiene fecha de cierre: no se puede cerrar el mes. Guarde la solicitud con "
+    "una fecha de cierre y pida su aprobación.");
+const QString kCerradoSinReleer = QStringLiteral(
+    "El mes se cerró correctamente, pero no se pudo volver a leer la lista de cierres: ");
 const QString kNoModificable = QStringLiteral(
     "La solicitud ya fué aprobada por el Súper Usuario o el mes ya fué cerrado: no se puede "
     "modificar.");
@@ -93,43 +99,66 @@ CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
     cmdExportar = crearBoton(QStringLiteral("cmdExportar"), QStringLiteral("Exportar"),
                              QStringLiteral("Exportar a Excel"));
 
+    // At the designed size the list keeps most of the height: the request's
+    // fields and the buttons share two rows, the comments stand beside the
+    // flags that the super user set.
     auto* campos = new QGridLayout;
-    campos->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre), 0, 0);
-    campos->addWidget(txtMesCierre, 0, 1);
-    campos->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre), 0, 2);
-    campos->addWidget(txtAnioCierre, 0, 3);
-    campos->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre), 0, 4);
-    campos->addWidget(dtpFechaCierre, 0, 5);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras), 1, 0,
-        1, 2);
-    campos->addWidget(txtUbicacionArchivoHoras, 1, 2, 1, 4);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea), 2, 0, 1,
-        3);
-    campos->addWidget(
-        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario), 2,
-        3, 1, 3);
-    campos->addWidget(txtComentariosJefeArea, 3, 0, 1, 3);
-    campos->addWidget(txtComentariosSuperUsuario, 3, 3, 1, 3);
+    campos->setSpacing(4);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre));
+    fila->addWidget(txtMesCierre);
+    fila->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre));
+    fila->addWidget(txtAnioCierre);
+    fila->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre));
+    fila->addWidget(dtpFechaCierre);
+    fila->addStretch(1);
+    txtMesCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+    txtAnioCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    campos->addLayout(fila, 0, 0);
+    auto* ubicacion = new QHBoxLayout;
+    ubicacion->addWidget(
+        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras));
+    ubicacion->addWidget(txtUbicacionArchivoHoras, 1);
+    campos->addLayout(ubicacion, 1, 0);
+    campos->addWidget(cmdSolicitarCierre, 0, 1);
+    campos->addWidget(cmdGuardar, 0, 2);
+    campos->addWidget(cmdCerrar, 1, 1);
+    campos->addWidget(cmdExportar, 1, 2);
+    campos->setColumnStretch(0, 1);
 
+    auto* comentarios = new QGridLayout;
+    comentarios->setSpacing(4);
+    // The two captions may take two lines each, so that the flags keep their
+    // whole captions beside them.
+    QLabel* etiquetaJefe =
+        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea);
+    QLabel* etiquetaSuper =
+        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario);
+    etiquetaJefe->setWordWrap(true);
+    etiquetaSuper->setWordWrap(true);
+    comentarios->addWidget(etiquetaJefe, 0, 0);
+    comentarios->addWidget(etiquetaSuper, 0, 1);
+    comentarios->addWidget(txtComentariosJefeArea, 1, 0);
+    comentarios->addWidget(txtComentariosSuperUsuario, 1, 1);
     auto* marcas = new QVBoxLayout;
+    marcas->setSpacing(2);
     marcas->addWidget(chkAprobadoSuperUsuario);
     marcas->addWidget(chkDesaprobadoSuperUsuario);
     marcas->addWidget(chkMesCerrado);
-
-    auto* botones = new QHBoxLayout;
-    botones->addLayout(marcas);
-    botones->addStretch();
-    botones->addWidget(cmdSolicitarCierre);
-    botones->addWidget(cmdGuardar);
-    botones->addWidget(cmdCerrar);
-    botones->addWidget(cmdExportar);
+    comentarios->addLayout(marcas, 1, 2);
+    comentarios->setColumnStretch(0, 1);
+    comentarios->setColumnStretch(1, 1);
+    // Three lines of comment, as high as the three flags beside them.
+    const int alto = 3 * fontMetrics().lineSpacing() + 12;
+    txtComentariosJefeArea->setFixedHeight(alto);
+    txtComentariosSuperUsuario->setFixedHeight(alto);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addWidget(dtgCierreMeses, 1);
     layout->addLayout(campos);
-    layout->addLayout(botones);
+    layout->addLayout(comentarios);
 
     connectGuarded(cmdSolicitarCierre, &QPushButton::clicked, this,
                    [this] { cmdSolicitarCierre_Click(); });
@@ -137,6 +166,12 @@ CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
     connectGuarded(cmdCerrar, &QPushButton::clicked, this, [this] { cmdCerrar_Click(); });
     connectGuarded(adcCierreMeses, &DataControl::MoveComplete, this,
                    [this] { adcCierreMeses_MoveComplete(); });
+    // A new request that the user leaves unsaved (another one, another row)
+    // is written by the list; it must be written whole, as "Guardar" would.
+    connect(adcCierreMeses, &DataControl::aboutToLeaveRow, this, [this] {
+        if (hayFilaActual(*adcCierreMeses) && adcCierreMeses->Recordset().isNewRow())
+            completarSolicitud();
+    });
 }
 
 void CierreMesJefeArea::Form_Load() {
@@ -176,18 +211,29 @@ void CierreMesJefeArea::cmdGuardar_Click() {
             {id});
         if (!actual->EOF() && (flagValue(actual->Fields(QStringLiteral("CIEMESAPROBADO"))) ||
                                flagValue(actual->Fields(QStringLiteral("CIEMESCERRADO"))))) {
+            actual.reset();
             vt::forms::MsgBox(kNoModificable, OKOnly);
+            // Nothing was saved: the screen shows the request as stored.
+            mostrarComoGuardada([this] {
+                releerLista();
+                dtgCierreMeses->Refresh();
+            });
             return;
         }
     }
-    rs.setField(QStringLiteral("FunCedula"), vt::startup::CedulaActual);
-    rs.setField(QStringLiteral("AreId"), vt::startup::AreaActual);
-    rs.setField(QStringLiteral("CieMesFechaActual"), ClosingClock::today());
-    rs.setField(QStringLiteral("CieMesFechaCierre"), dtpFechaCierre->date());
+    completarSolicitud();
     escribirSolicitud([this] {
         releerLista();
         dtgCierreMeses->Refresh();
     });
+}
+
+void CierreMesJefeArea::completarSolicitud() {
+    auto& rs = adcCierreMeses->Recordset();
+    rs.setField(QStringLiteral("FunCedula"), vt::startup::CedulaActual);
+    rs.setField(QStringLiteral("AreId"), vt::startup::AreaActual);
+    rs.setField(QStringLiteral("CieMesFechaActual"), ClosingClock::today());
+    rs.setField(QStringLiteral("CieMesFechaCierre"), dtpFechaCierre->date());
 }
 
 void CierreMesJefeArea::adcCierreMeses_MoveComplete() {
@@ -208,6 +254,12 @@ void CierreMesJefeArea::cmdCerrar_Click() {
         MsgBox(kNoAprobado, Msg::OKOnly);
         return;
     }
+    // Written by another program without a cut-off: closing it would mark
+    // the month closed with nothing archived.
+    if (!rs.Fields(QStringLiteral("CieMesFechaCierre")).toDate().isValid()) {
+        MsgBox(kSinFechaDeCierre, Msg::OKOnly);
+        return;
+    }
     const QString pregunta =
         QStringLiteral("Está seguro que desea cerrar el mes ") +
         rs.Fields(QStringLiteral("CieMesMesCierre")).toString() + QStringLiteral("/") +
@@ -215,12 +267,48 @@ void CierreMesJefeArea::cmdCerrar_Click() {
     if (MsgBox(pregunta, Msg::YesNo, QStringLiteral("Confirme que desea hacer")) != Msg::Yes)
         return;
 
-    const ClosingResult resultado =
-        closeMonth(QStringLiteral("DSN=RRHHODBC"), rs.Fields(QStringLiteral("CieMesId")),
-                   vt::startup::AreaActual);
+    // The boxes' edits go into the row first, so that a closing that fails
+    // gives them back as the user left them.
+    rs.Move(0);
+    const auto antes = rs.snapshot();
+    const auto releer = [this] {
+        adcCierreMeses->RefreshTwice();
+        dtgCierreMeses->Refresh();
+    };
+    ClosingResult resultado;
+    try {
+        // On the list's own connection, so that the request's row, with what
+        // the area head typed in it, is written in the closing's transaction.
+        resultado = closeMonth(adcCierreMeses->connection(), rs.Fields(QStringLiteral("CieMesId")),
+                               vt::startup::AreaActual, [&rs] {
+                                   rs.setField(QStringLiteral("CieMesCerrado"), true);
+                                   rs.Update();
+                               });
+    } catch (const vt::db::RuntimeError& error) {
+        // Rolled back: the row is put back as it was before the marking.
+        rs.restore(antes);
+        if (error.number() == vt::db::ErrorNumber::RowChangedByOtherUser) {
+            try {
+                mostrarComoGuardada(releer);
+            } catch (const vt::db::RuntimeError&) {
+                // The conflict is the failure to report.
+            }
+        }
+        throw;
+    }
     switch (resultado.outcome) {
         case ClosingOutcome::Closed:
-            break;
+            // Committed: the month is closed whatever happens next, and the
+            // row already shows it as stored.
+            try {
+                releer();
+            } catch (const vt::db::RuntimeError& error) {
+                // The list keeps the closed row as written: the buttons
+                // follow it as after any move.
+                adcCierreMeses_MoveComplete();
+                MsgBox(kCerradoSinReleer + error.description(), Msg::OKOnly);
+            }
+            return;
         case ClosingOutcome::NotApproved:
             MsgBox(kNoAprobado, Msg::OKOnly);
             break;
@@ -230,12 +318,13 @@ void CierreMesJefeArea::cmdCerrar_Click() {
         case ClosingOutcome::NotFound:
             MsgBox(kNoEncontrado, Msg::OKOnly);
             break;
+        case ClosingOutcome::NoClosingDate:
+            MsgBox(kSinFechaDeCierre, Msg::OKOnly);
+            break;
     }
-    // The request was marked closed inside the closing's own transaction;
-    // reading the list again shows it as the database now holds it.
-    adcCierreMeses->Refresh();
-    adcCierreMeses->Refresh();
-    dtgCierreMeses->Refresh();
+    // Nothing moved: reading the list again shows the request as the
+    // database now holds it.
+    releer();
 }
 
 }  // namespace vt::consoles

@@ -16,6 +16,10 @@ class CierreMesJefeArea : public CierreMesBase {
 
     void Form_Load() override;
 
+  private:
+    // The area head's console exports the open hours on "Exportar".
+    friend class frmJefeArea;
+
     vt::forms::DataControl* adcCierreMeses = nullptr;
     vt::forms::DataGrid* dtgCierreMeses = nullptr;
     vt::forms::BoundTextBox* txtMesCierre = nullptr;
@@ -37,8 +41,10 @@ class CierreMesJefeArea : public CierreMesBase {
     void adcCierreMeses_MoveComplete();
     void cmdCerrar_Click();
 
-  private:
     void releerLista();
+    // "Guardar"'s own values of the request: requester, area, the date it
+    // is sent and the picker's closing date.
+    void completarSolicitud();
 };
 
 }  // namespace vt::consoles

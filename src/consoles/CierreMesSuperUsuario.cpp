@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/forms/Format.h"
@@ -77,25 +78,34 @@ CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
     filtro->addWidget(etiqueta(QStringLiteral("Mes:"), dtcMeses));
     filtro->addWidget(dtcMeses, 1);
 
+    // The list keeps most of the height at the designed size: the flags share
+    // their row with "Guardar", the comments take three lines.
     auto* detalle = new QGridLayout;
+    detalle->setSpacing(4);
     detalle->addWidget(chkCierreAutorizado, 0, 0);
-    detalle->addWidget(chkCierreNegado, 0, 1);
+    auto* negadoYGuardar = new QHBoxLayout;
+    negadoYGuardar->addWidget(chkCierreNegado);
+    negadoYGuardar->addStretch(1);
+    negadoYGuardar->addWidget(cmdGuardar);
+    detalle->addLayout(negadoYGuardar, 0, 1);
     detalle->addWidget(
         etiqueta(QStringLiteral("Comentario del Jéfe de área:"), txtComentarioJefeArea), 1, 0);
     detalle->addWidget(
         etiqueta(QStringLiteral("Comentario del Súper Usuario:"), txtComentarioSuperUsuario), 1, 1);
     detalle->addWidget(txtComentarioJefeArea, 2, 0);
     detalle->addWidget(txtComentarioSuperUsuario, 2, 1);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdGuardar);
+    detalle->setColumnStretch(0, 1);
+    detalle->setColumnStretch(1, 1);
+    const int alto = 3 * fontMetrics().lineSpacing() + 12;
+    txtComentarioJefeArea->setFixedHeight(alto);
+    txtComentarioSuperUsuario->setFixedHeight(alto);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
     layout->addLayout(filtro);
     layout->addWidget(dtgCierreMeses, 1);
     layout->addLayout(detalle);
-    layout->addLayout(botones);
 
     connectGuarded(dtcAreas, &DataCombo::Change, this, [this] { dtcAreas_Change(); });
     connectGuarded(dtcAños, &DataCombo::Change, this, [this] { dtcAños_Change(); });
@@ -109,25 +119,17 @@ CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
 void CierreMesSuperUsuario::Form_Load() {
     adcAreas->Refresh();
     dtcAreas->Refresh();
-    const auto& sql = adcCierres->connection()->dialect();
-    adcCierres->setRecordSource(QStringLiteral("SELECT CM.*, ") +
-                                sql.trim(QStringLiteral("F.FUNAPELLIDOS")) + sql.concat() +
-                                QStringLiteral("','") + sql.concat() +
-                                sql.trim(QStringLiteral("F.FUNNOMBRES")) +
-                                QStringLiteral(" AS Expr1001 FROM CIERREMESES CM, FUNCIONARIOS F "
-                                               "WHERE CM.FUNCEDULA=F.FUNCEDULA"));
+    adcCierres->setRecordSource(
+        QStringLiteral("SELECT CM.*, TRIM(F.FUNAPELLIDOS)||','||TRIM(F.FUNNOMBRES) AS Expr1001 "
+                       "FROM CIERREMESES CM, FUNCIONARIOS F WHERE CM.FUNCEDULA=F.FUNCEDULA"));
     adcCierres->Refresh();
     dtgCierreMeses->Refresh();
 }
 
 QString CierreMesSuperUsuario::consultaArea() const {
-    const auto& sql = adcCierres->connection()->dialect();
-    return QStringLiteral("SELECT CM.*, ") + sql.trim(QStringLiteral("F.FUNNOMBRES")) +
-           sql.concat() + QStringLiteral("', '") + sql.concat() +
-           sql.trim(QStringLiteral("F.FUNAPELLIDOS")) +
-           QStringLiteral(
-               " AS Expr1001 FROM CIERREMESES CM, FUNCIONARIOS F "
-               "WHERE CM.FUNCEDULA=F.FUNCEDULA AND CM.AREID=?");
+    return QStringLiteral(
+        "SELECT CM.*, TRIM(F.FUNNOMBRES)||', '||TRIM(F.FUNAPELLIDOS) AS Expr1001 "
+        "FROM CIERREMESES CM, FUNCIONARIOS F WHERE CM.FUNCEDULA=F.FUNCEDULA AND CM.AREID=?");
 }
 
 void CierreMesSuperUsuario::dtcAreas_Change() {
@@ -141,8 +143,7 @@ void CierreMesSuperUsuario::dtcAreas_Change() {
     adcMeses->Refresh();
     dtcMeses->Refresh();
     adcCierres->setRecordSource(consultaArea(), {area});
-    adcCierres->Refresh();
-    adcCierres->Refresh();
+    adcCierres->RefreshTwice();
     dtgCierreMeses->Refresh();
     dtcAños->setEnabled(true);
     dtcMeses->setEnabled(true);
@@ -161,8 +162,7 @@ void CierreMesSuperUsuario::dtcAños_Change() {
     }
     // With only one of the two chosen the list keeps the query it had: the
     // filter takes the month and the year together.
-    adcCierres->Refresh();
-    adcCierres->Refresh();
+    adcCierres->RefreshTwice();
     dtgCierreMeses->Refresh();
 }
 
@@ -184,8 +184,7 @@ void CierreMesSuperUsuario::chkCierreAutorizado_Click() {
 
 void CierreMesSuperUsuario::cmdGuardar_Click() {
     const auto releer = [this] {
-        adcCierres->Refresh();
-        adcCierres->Refresh();
+        adcCierres->RefreshTwice();
         dtgCierreMeses->Refresh();
     };
     escribirSolicitud(releer);
@@ -193,6 +192,13 @@ void CierreMesSuperUsuario::cmdGuardar_Click() {
 }
 
 void CierreMesSuperUsuario::adcCierres_MoveComplete() {
+    // With no request to decide on (an area without requests) a tick would
+    // belong to nothing.
+    if (!hayFilaActual(*adcCierres)) {
+        chkCierreAutorizado->setEnabled(false);
+        chkCierreNegado->setEnabled(false);
+        return;
+    }
     habilitarSegunMarca(QStringLiteral("CieMesAprobado"), {chkCierreAutorizado, chkCierreNegado});
 }
 

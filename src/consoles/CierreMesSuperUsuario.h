@@ -14,6 +14,7 @@ class CierreMesSuperUsuario : public CierreMesBase {
 
     void Form_Load() override;
 
+  private:
     vt::forms::DataControl* adcAreas = nullptr;
     vt::forms::DataControl* adcAños = nullptr;
     vt::forms::DataControl* adcMeses = nullptr;
@@ -34,7 +35,6 @@ class CierreMesSuperUsuario : public CierreMesBase {
     void cmdGuardar_Click();
     void adcCierres_MoveComplete();
 
-  private:
     // The area's list query: every request of the area with the requester's
     // name as names, a comma, a blank and surnames.
     QString consultaArea() const;

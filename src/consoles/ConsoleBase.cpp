@@ -8,7 +8,12 @@
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesBase.h"
+#include "consoles/Presupuesto.h"
 #include "data/Values.h"
+#include "output/dtrReporteMesActualArea.h"
+#include "output/dtrReporteMesActualGeneral.h"
+#include "output/dtrReporteMesActualUsuario.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
@@ -51,7 +56,9 @@ const Boton kBotones[] = {
     {"ordenar_asc", "Ascendente", "Orden ascendente por fecha", QStyle::SP_ArrowUp, true},
     {"ordenar_des", "Descendete", "Orden descendente por fecha", QStyle::SP_ArrowDown, true},
     {"cambio", "Cambio", "", QStyle::SP_BrowserReload, false},
-    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_DialogHelpButton, true},
+    // The style's help-button picture is a red and white ring that reads as
+    // "close"; the question mark says help.
+    {"ayuda", "Ayuda", "Ayuda", QStyle::SP_MessageBoxQuestion, true},
     {"salir", "Salir", "", QStyle::SP_DialogCloseButton, false},
 };
 
@@ -105,8 +112,9 @@ QVector<GridColumn> columnasHoras(const QString& dateFormat) {
     return {
         {QStringLiteral("HORFECHA"), QStringLiteral("Fecha"), dateFormat},
         {QStringLiteral("HORSEMANA"), QStringLiteral("Semana"), {}},
-        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), {}},
-        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), {}},
+        // Rates and hours as the hours windows show them.
+        {QStringLiteral("HORVALORHORA"), QStringLiteral("Valor"), vt::data::DisplayFormat::Amount},
+        {QStringLiteral("HORHORAS"), QStringLiteral("Horas"), vt::data::DisplayFormat::Amount},
         {QStringLiteral("TIPDESCRIPCION"), QStringLiteral("Tipo de Horas"), {}},
         {QStringLiteral("DESDESCRIPCION"), QStringLiteral("Destino"), {}},
         {QStringLiteral("ACTDESCRIPCION"), QStringLiteral("Actividad"), {}},
@@ -139,12 +147,19 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     tbrBarraHerramientas = new vt::forms::Toolbar(this);
     tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
     tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every button fits at the designed width, none in the overflow menu.
+    tbrBarraHerramientas->setIconSize(QSize(20, 20));
+    tbrBarraHerramientas->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setSpacing(0);
     layout->addWidget(tbrBarraHerramientas);
     buildToolbar();
 
     sstPrincipal = new QTabWidget(this);
     sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
     sstPrincipal->setUsesScrollButtons(false);
+    // All seven tabs in one row within the designed width.
+    sstPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     layout->addWidget(sstPrincipal, 1);
 
     stbPrincipal = new vt::forms::PanelStatusBar(this);
@@ -283,7 +298,7 @@ void ConsoleBase::buildStaffTabs() {
     tabCierreMes->setObjectName(QStringLiteral("tabCierreMes"));
     sstPrincipal->addTab(tabCierreMes, QStringLiteral("Cierre de mes"));
 
-    auto* tabPresupuesto = new QWidget;
+    tabPresupuesto = new QWidget;
     tabPresupuesto->setObjectName(QStringLiteral("tabPresupuesto"));
     sstPrincipal->addTab(tabPresupuesto, QStringLiteral("Presupuesto"));
 
@@ -340,6 +355,12 @@ void ConsoleBase::alojarCierreMes(CierreMesBase* cierreMes) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cierreMes);
     cierreMes_ = cierreMes;
+}
+
+void ConsoleBase::alojarPresupuesto(Presupuesto* presupuesto) {
+    auto* layout = new QVBoxLayout(tabPresupuesto);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(presupuesto);
 }
 
 void ConsoleBase::setRecordSource(DataControl* control, const vt::data::BoundQuery& query) {
@@ -472,15 +493,20 @@ void ConsoleBase::tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey,
 }
 
 void ConsoleBase::otroMenu_Click(const QString& parentKey, const QString& key) {
-    (void)parentKey;
-    (void)key;
+    using vt::forms::DefaultInstance;
+    if (parentKey != QLatin1String("imprimir")) return;
+    if (key == QLatin1String("funcionario"))
+        DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
+    else if (key == QLatin1String("area"))
+        DefaultInstance<vt::output::dtrReporteMesActualArea>::get().Show();
+    else if (key == QLatin1String("todo") && rol_ == Rol::SuperUsuario)
+        DefaultInstance<vt::output::dtrReporteMesActualGeneral>::get().Show();
 }
 
 void ConsoleBase::requeryMesActual() {
     setRecordSource(adcMesActual,
                     vt::data::hoursQuery(vt::data::kHorasAbiertas, vt::startup::CedulaActual));
-    adcMesActual->Refresh();
-    adcMesActual->Refresh();
+    adcMesActual->RefreshTwice();
     dtgMesActual->Refresh();
 }
 
@@ -492,8 +518,10 @@ void ConsoleBase::tbrBarraHerramientas_ButtonClick(const QString& key) {
     }
     if (cambiaFuncionario() && key == QLatin1String("cambio")) return cambioFuncionario();
     if (key == QLatin1String("salir")) return salir();
-    // The common user's "imprimir" shows the per-person month report once that
-    // report exists; the faces of the drop-down buttons and "ayuda" do nothing.
+    // The common user's "imprimir" is a button; on the other consoles it is
+    // the face of a drop-down, which prints nothing, like "ayuda".
+    if (rol_ == Rol::UsuarioComun && key == QLatin1String("imprimir"))
+        vt::forms::DefaultInstance<vt::output::dtrReporteMesActualUsuario>::get().Show();
 }
 
 void ConsoleBase::nuevoRegistro() {
@@ -521,8 +549,10 @@ void ConsoleBase::eliminarRegistro() {
     const QVariant horId = adcMesActual->Recordset().Fields(QStringLiteral("HorId"));
     adcMesActual->setRecordSource(QStringLiteral("SELECT * FROM HORAS WHERE HORID=?"), {horId});
     try {
-        adcMesActual->Refresh();
-        adcMesActual->Refresh();
+        adcMesActual->RefreshTwice();
+        // Gone since the grid was read: another user deleted it, or a month
+        // closing archived it.
+        if (!hayFilaActual(*adcMesActual)) throw vt::db::rowChangedError();
         // The teaching details of the block go with it: a row left behind
         // would describe a block that no longer exists. The block first, as
         // the hours windows write them, so that a delete and a save of the

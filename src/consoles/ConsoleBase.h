@@ -15,6 +15,7 @@
 namespace vt::consoles {
 
 class CierreMesBase;
+class Presupuesto;
 
 // Whether a data control stands on a row that a command can act on: its
 // position is neither before the first nor after the last row, and it holds
@@ -35,6 +36,35 @@ class ConsoleBase : public vt::forms::Form {
 
     ~ConsoleBase() override;
 
+  protected:
+    explicit ConsoleBase(Rol rol);
+
+    // What a role's console hosts on the shared frame: the month-closing tab
+    // and the hours of the open period, which the area head exports.
+    QWidget* tabCierreMes = nullptr;
+    // Tab 5, filled by the console's budget tab.
+    QWidget* tabPresupuesto = nullptr;
+    vt::forms::DataControl* adcMesActual = nullptr;
+    vt::forms::DataGrid* dtgMesActual = nullptr;
+
+    // Puts the console's month-closing tab on tab 4; it loads with the console.
+    void alojarCierreMes(CierreMesBase* cierreMes);
+    // Puts the console's budget tab on tab 5.
+    void alojarPresupuesto(Presupuesto* presupuesto);
+
+    void Form_Load() override;
+    void Form_Activate() override;
+
+    // "nuevo", "modificar" and "eliminar" (common user, area head), "cambio"
+    // (area head, super user) and "salir"; every other key does nothing.
+    virtual void tbrBarraHerramientas_ButtonClick(const QString& key);
+    // Menus other than the ordering ones (print, charts); none act yet.
+    virtual void otroMenu_Click(const QString& parentKey, const QString& key);
+
+  private:
+    // The statistics tab finds its place and staff list on the frame.
+    friend class Estadisticas;
+
     // Runs the current-month query again for CedulaActual in date order and
     // repaints its grid (after a delete, a "cambio" or an export).
     void requeryMesActual();
@@ -43,10 +73,8 @@ class ConsoleBase : public vt::forms::Form {
     vt::forms::PanelStatusBar* stbPrincipal = nullptr;
     QTabWidget* sstPrincipal = nullptr;
 
-    vt::forms::DataControl* adcMesActual = nullptr;
     vt::forms::DataControl* adcMiArchivo = nullptr;
     vt::forms::DataControl* adcFuncionarios = nullptr;  // area head and super user
-    vt::forms::DataGrid* dtgMesActual = nullptr;
     vt::forms::DataGrid* dtgMiArchivo = nullptr;
     vt::forms::DataGrid* dtgFuncionarios = nullptr;  // area head and super user
 
@@ -56,38 +84,19 @@ class ConsoleBase : public vt::forms::Form {
     QRadioButton* optTipo[2] = {};
     QPushButton* cmdAplicarFiltro = nullptr;
 
-    // Tab 4, filled by the console's month-closing tab.
-    QWidget* tabCierreMes = nullptr;
-
-  protected:
-    explicit ConsoleBase(Rol rol);
-
-    // Puts the console's month-closing tab on tab 4; it loads with the console.
-    void alojarCierreMes(CierreMesBase* cierreMes);
-
-    void Form_Load() override;
-    void Form_Activate() override;
-
     void sstPrincipal_Click(int previousTab);
     void adcMesActual_MoveComplete();
     void dtgMesActual_Click();
     void dtgFuncionarios_Click();
     void calendario_DblClick();
     void cmdAplicarFiltro_Click();
-    // "nuevo", "modificar" and "eliminar" (common user, area head), "cambio"
-    // (area head, super user) and "salir"; every other key does nothing.
-    virtual void tbrBarraHerramientas_ButtonClick(const QString& key);
     void tbrBarraHerramientas_ButtonMenuClick(const QString& parentKey, const QString& key);
-    // Menus other than the ordering ones (print, charts); none act yet.
-    virtual void otroMenu_Click(const QString& parentKey, const QString& key);
-
     void nuevoRegistro();
     void modificarRegistro();
     void eliminarRegistro();
     void cambioFuncionario();
     void salir();
 
-  private:
     void buildToolbar();
     void addBoton(const QString& key);
     void addBotonDesplegable(const QString& key, const QList<QPair<QString, QString>>& items);

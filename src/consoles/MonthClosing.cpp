@@ -37,31 +37,37 @@ bool flagValue(const QVariant& value) {
 ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,
                          const QString& areId) {
     auto connection = db::Connection::open(connectionString);
+    return closeMonth(connection, cieMesId, areId, [&] {
+        connection->execute(kMark, {true, cieMesId});
+    });
+}
+
+ClosingResult closeMonth(const std::shared_ptr<db::Connection>& connection,
+                         const QVariant& cieMesId, const QString& areId,
+                         const std::function<void()>& markClosed) {
     ClosingResult result;
 
     // SQLite: BEGIN IMMEDIATE takes the database's write lock before the
     // first read, so no other user can add, change or remove hours between
     // the copy and the removal.
     db::Transaction transaction(connection, true);
-    if (connection->dialect().kind() == db::DbKind::PostgreSQL) {
-        // Under READ COMMITTED the copy and the removal would each see the
-        // hours committed before it started, so an hour entered between them
-        // would be removed without having been copied. EXCLUSIVE mode makes
-        // other writers of HORAS wait until we commit, while readers (the
-        // consoles' grids) go on; unlike SERIALIZABLE it needs no retry loop
-        // and never fails a closing because somebody entered hours.
-        connection->execute(QStringLiteral("LOCK TABLE HORAS IN EXCLUSIVE MODE"));
-    }
+    // Under READ COMMITTED (PostgreSQL) the copy and the removal would each
+    // see the hours committed before it started, so an hour entered between
+    // them would be removed without having been copied. The exclusive lock
+    // makes other writers of HORAS wait until we commit, while readers (the
+    // consoles' grids) go on; unlike SERIALIZABLE it needs no retry loop and
+    // never fails a closing because somebody entered hours.
+    const db::Dialect& dialect = connection->dialect();
+    if (const QString lock = dialect.lockTableExclusive(QStringLiteral("HORAS")); !lock.isEmpty())
+        connection->execute(lock);
 
     // The console's list is a snapshot: what counts is the request as the
     // database holds it now that the hours are locked, its closing date
-    // included. On PostgreSQL FOR UPDATE also keeps other sessions from
-    // changing it until this one commits (SQLite's write lock already does).
-    QString check = QStringLiteral(
-        "SELECT CIEMESAPROBADO, CIEMESCERRADO, CIEMESFECHACIERRE FROM CIERREMESES "
-        "WHERE CIEMESID = ? AND AREID = ?");
-    if (connection->dialect().kind() == db::DbKind::PostgreSQL)
-        check += QStringLiteral(" FOR UPDATE");
+    // included, and kept from other sessions' changes until this one commits.
+    const QString check = QStringLiteral(
+                              "SELECT CIEMESAPROBADO, CIEMESCERRADO, CIEMESFECHACIERRE FROM "
+                              "CIERREMESES WHERE CIEMESID = ? AND AREID = ?") +
+                          dialect.forUpdate();
     auto request = connection->openRecordset(check, {cieMesId, areId});
     if (request->EOF()) return result;  // rolled back: nothing was written
     if (flagValue(request->Fields(QStringLiteral("CIEMESCERRADO")))) {
@@ -74,11 +80,17 @@ ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMes
     }
     result.closingDate = request->Fields(QStringLiteral("CIEMESFECHACIERRE")).toDate();
     request.reset();
+    // Without a cut-off nothing can be archived: a request marked closed
+    // with nothing moved would close the month in name only.
+    if (!result.closingDate.isValid()) {
+        result.outcome = ClosingOutcome::NoClosingDate;
+        return result;
+    }
 
     const QVariantList params{result.closingDate, areId};
     result.archived = connection->execute(kCopy, params);
     connection->execute(kRemove, params);
-    connection->execute(kMark, {true, cieMesId});
+    markClosed();
     transaction.commit();
     result.outcome = ClosingOutcome::Closed;
     return result;

@@ -3,6 +3,12 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace vt::db {
+class Connection;
+}
 
 namespace vt::consoles {
 
@@ -26,6 +32,7 @@ enum class ClosingOutcome {
     NotApproved,    // the database holds the request unapproved: nothing moved
     AlreadyClosed,  // another session closed it meanwhile: nothing moved
     NotFound,       // no such request of this area: nothing moved
+    NoClosingDate,  // the request has no closing date (another program wrote it): nothing moved
 };
 
 struct ClosingResult {
@@ -43,5 +50,14 @@ struct ClosingResult {
 // database fails; the database is then as it was before.
 ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,
                          const QString& areId);
+
+// The same closing on a connection the caller holds (that of the list the
+// request was read from), where `markClosed` writes the request's row inside
+// the closing's transaction: its closed flag together with whatever else the
+// user changed in it. A write refused by the optimistic lock (the request
+// changed since it was read) rolls the whole closing back.
+ClosingResult closeMonth(const std::shared_ptr<vt::db::Connection>& connection,
+                         const QVariant& cieMesId, const QString& areId,
+                         const std::function<void()>& markClosed);
 
 }  // namespace vt::consoles

@@ -13,6 +13,7 @@
 #include "consoles/frmUsuarioComun.h"
 #include "data/Values.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -116,6 +117,8 @@ int runProgram(int argc, char** argv) {
 
     // Spanish texts on the buttons of Qt's own dialogs ("Sí", "No").
     forms::installTranslations();
+    // The faces the windows and reports name, before the first window.
+    forms::installFonts();
     QApplication::setQuitOnLastWindowClosed(true);
 
     forms::runGuarded([] { Main(); });

@@ -322,7 +322,7 @@ class tst_CodeTables : public QObject {
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].style, Msg::Exclamation);
-        QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("misma clave")),
+        QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("Ya existe un registro")),
                  qPrintable(Boxes::shown()[0].text));
         QCOMPARE(dump(), antes);
         QVERIFY(!c("cmdNuevo")->isEnabled());
@@ -427,7 +427,7 @@ class tst_CodeTables : public QObject {
         const int tipos = 4;
         QTest::newRow("decimal comma") << tipos << "0,75" << QVariant(0.75) << "";
         QTest::newRow("no number") << tipos << "uno" << QVariant() << "No coinciden los tipos";
-        QTest::newRow("out of range") << tipos << "123456" << QVariant() << "no es válido";
+        QTest::newRow("out of range") << tipos << "123456" << QVariant() << "fuera de lo permitido";
     }
     void payFactor() {
         QFETCH(QString, typed);

@@ -366,7 +366,7 @@ class tst_frmMantActividades : public QObject {
             found->Update();
             QFAIL("the second insert went through");
         } catch (const vt::db::RuntimeError& error) {
-            QCOMPARE(error.refusal(), vt::db::Refusal::DuplicateKey);
+            QCOMPARE(error.failure(), vt::db::Failure::Duplicate);
         }
         QCOMPARE(TestDatabase::count(table, lookUp, key), 1L);
     }

@@ -263,9 +263,9 @@ class tst_frmMantFuncionarios : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown institute") << 0 << "I9"
-                                           << "no existe";
+                                           << "no corresponde";
         QTest::newRow("unknown area") << 1 << "Z"
-                                      << "no existe";
+                                      << "no corresponde";
     }
     void refusedContracts() {
         QFETCH(int, column);
@@ -285,27 +285,27 @@ class tst_frmMantFuncionarios : public QObject {
         QCOMPARE(contracts()->cellText(2, column), typed);
     }
 
-    // Staff "Nuevo" empties the contract grid; a contract started then takes
-    // the new row's cédula as it stands (none yet). Saving the member makes
-    // the first one in surname order current, and the grid follows.
+    // Staff "Nuevo" empties the contract grid. A contract cannot be started
+    // for a member not saved yet (it would be stored for no one). Saving the
+    // member makes the first one in surname order current, and the grid
+    // follows.
     void newMember() {
         press(c("cmdNuevo"));
         QVERIFY(!c("cmdNuevo")->isEnabled());
         QCOMPARE(contracts()->rowCount(), 0);
         QCOMPARE(cedula(), QString());
-        press(c("cmdNuevoContrato"));
-        QCOMPARE(contracts()->rowCount(), 1);
-        QVERIFY(dataControl(w_, "adcFuncionariosInstitutos")
-                    ->Recordset()
-                    .Fields(QStringLiteral("FunCedula"))
-                    .isNull());
-
         typeInto(box("txtCedula"), QStringLiteral("4444444"));
+        Boxes::answer(Msg::OK);
+        press(c("cmdNuevoContrato"));
+        QCOMPARE(boxTexts(), QStringList{"Guarde primero el funcionario: los contratos se "
+                                         "agregan a un funcionario ya guardado."});
+        QCOMPARE(contracts()->rowCount(), 0);
+
         typeInto(box("txtNombres"), QStringLiteral("Zulma"));
         typeInto(box("txtApellidos"), QStringLiteral("Zapata"));
         press(c("chkFacturador"));
         press(c("cmdGuardar"));
-        QVERIFY(Boxes::shown().isEmpty());
+        QCOMPARE(Boxes::shown().size(), 1);
         QVERIFY(c("cmdNuevo")->isEnabled());
         QCOMPARE(TestDatabase::scalar(
                      QStringLiteral("SELECT FunFacturador FROM FUNCIONARIOS WHERE FunCedula = ?"),
@@ -314,8 +314,15 @@ class tst_frmMantFuncionarios : public QObject {
         QCOMPARE(column(staff(), 0), QStringList({kAnaAcosta, kBruno, kAnaPerez, "4444444"}));
         QCOMPARE(cedula(), kAnaAcosta);
         QCOMPARE(contractInstitutes(), QStringList{"I2"});
-        // The contract started for no one was never written.
-        QCOMPARE(TestDatabase::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS")), 3L);
+
+        // Saved, the member takes contracts.
+        chooseStaff(QStringLiteral("4444444"));
+        press(c("cmdNuevoContrato"));
+        QVERIFY(editCell(contracts(), 0, 0, QStringLiteral("I1")));
+        QVERIFY(editCell(contracts(), 0, 1, QStringLiteral("A1")));
+        press(c("cmdGuardarContrato"));
+        QCOMPARE(contractsOf(QStringLiteral("4444444")), 1L);
+        QCOMPARE(TestDatabase::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS")), 4L);
     }
 
     // "Guardar" of the staff writes the member and makes the first one in
@@ -337,7 +344,7 @@ class tst_frmMantFuncionarios : public QObject {
         Boxes::answer(Msg::OK);
         press(c("cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
-        QVERIFY(Boxes::shown()[0].text.contains(QStringLiteral("misma clave")));
+        QVERIFY(Boxes::shown()[0].text.contains(QStringLiteral("Ya existe un registro")));
         QCOMPARE(TestDatabase::count(QStringLiteral("FUNCIONARIOS")), 3L);
         QVERIFY(!c("cmdNuevo")->isEnabled());
     }

@@ -202,17 +202,24 @@ class tst_frmMantUsuarios : public QObject {
         QCOMPARE(stored(QStringLiteral("admin")), QVariant(kAdminHash));
     }
 
-    // A password typed for one user and left by choosing another is not
-    // saved for either; the box starts empty on every row.
-    void passwordLeftUnsavedIsDropped() {
+    // A password typed for one user and left by choosing another is written
+    // with the row, as every edit of a row that is left; the box starts
+    // empty on the next row, whose password stays. A new row left with
+    // nothing typed into it stores no user.
+    void passwordTypedGoesWithItsRow() {
         chooseUser(QStringLiteral("bruno"));
-        typeInto(password(), QStringLiteral("Perdida1"));
+        typeInto(password(), QStringLiteral("Dejada1"));
         chooseUser(QStringLiteral("admin"));
         QCOMPARE(password()->text(), QString());
+        QCOMPARE(logIn(QStringLiteral("bruno"), QStringLiteral("Dejada1")), 5);
         press(c("cmdGuardar"));
         QCOMPARE(stored(QStringLiteral("admin")), QVariant(kAdminHash));
-        QCOMPARE(stored(QStringLiteral("bruno")),
-                 QVariant(vt::startup::Usuario::CodificarPassword(QStringLiteral("clave"))));
+
+        press(c("cmdNuevo"));
+        chooseUser(QStringLiteral("bruno"));
+        QVERIFY(Boxes::shown().isEmpty());
+        press(c("cmdGuardar"));
+        QCOMPARE(TestDatabase::count(QStringLiteral("USUARIOS")), 3L);
     }
 
     // A password the login could never accept is refused: the user is told
@@ -272,7 +279,7 @@ class tst_frmMantUsuarios : public QObject {
         Boxes::answer(Msg::OK);
         press(c("cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
-        QVERIFY(Boxes::shown()[0].text.contains(QStringLiteral("misma clave")));
+        QVERIFY(Boxes::shown()[0].text.contains(QStringLiteral("Ya existe un registro")));
         QCOMPARE(TestDatabase::count(QStringLiteral("USUARIOS")), 3L);
         QVERIFY(!c("cmdNuevo")->isEnabled());
     }

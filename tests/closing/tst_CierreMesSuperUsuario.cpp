@@ -1,6 +1,11 @@
 // The super user's tab "Cierre de mes": the area, year and month combos, the
 // list with the requester's name, approval, refusal and the locking rule.
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 #include "ClosingFixture.h"
@@ -9,7 +14,9 @@
 #include "consoles/MonthClosing.h"
 #include "consoles/frmSuperUsuario.h"
 #include "platform/db/Recordset.h"
+#include "platform/forms/BoundControls.h"
 #include "platform/forms/MessageBox.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::closing;
@@ -19,6 +26,13 @@ using vt::forms::Msg::No;
 using vt::forms::Msg::Yes;
 using vt::test::Boxes;
 using TDB = vt::test::TestDatabase;
+using vt::forms::BoundCheckBox;
+using vt::forms::BoundMultiLineTextBox;
+using vt::forms::DataCombo;
+using vt::forms::DataControl;
+using vt::forms::DataGrid;
+using vt::test::control;
+using vt::test::press;
 
 namespace {
 
@@ -69,6 +83,34 @@ Solicitudes cargarSolicitudes() {
     return ids;
 }
 
+// The user opens the list and takes the entry with that text, even when it is
+// the one already shown.
+void tomar(vt::forms::DataCombo* combo, const QString& texto) {
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    QVERIFY(combo->isEnabled());
+    QCoreApplication::processEvents();
+    combo->showPopup();
+    QAbstractItemView* lista = combo->view();
+    QTRY_VERIFY(lista->isVisible());
+    lista->setCurrentIndex(lista->model()->index(i, 0));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QTRY_VERIFY(!lista->isVisible());
+}
+
+void elegirFila(vt::forms::DataGrid* grid, int row) {
+    QTableView* view = grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+int filaDe(vt::forms::DataControl* lista, qlonglong id) {
+    const QVariantList ids = vt::test::consoles::columnValues(lista, QStringLiteral("CieMesId"));
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids[i].toLongLong() == id) return i;
+    return -1;
+}
+
 }  // namespace
 
 class tst_CierreMesSuperUsuario : public QObject {
@@ -79,6 +121,7 @@ class tst_CierreMesSuperUsuario : public QObject {
         TDB::reset();
         loadFixture();
         Boxes::clear();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("QODBC")));
     }
     void cleanup() {
         vt::test::consoles::closeAllWindows();
@@ -89,48 +132,49 @@ class tst_CierreMesSuperUsuario : public QObject {
         cargarSolicitudes();
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        QCOMPARE(t->dtgCierreMeses->Caption(),
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->Caption(),
                  QStringLiteral("Cierres de mes correspondientes al área seleccionada:"));
         QStringList titulos;
-        for (int c = 0; c < t->dtgCierreMeses->columnCount(); ++c)
-            titulos << t->dtgCierreMeses->Columns(c).caption;
+        for (int c = 0; c < control<DataGrid>(t, "dtgCierreMeses")->columnCount(); ++c)
+            titulos << control<DataGrid>(t, "dtgCierreMeses")->Columns(c).caption;
         QCOMPARE(titulos,
                  (QStringList{"Fecha de cierre", "Fecha de envío", "Funcionario", "Cerrado"}));
-        QCOMPARE(t->dtgCierreMeses->rowCount(), 4);
-        QStringList nombres = columna(t->dtgCierreMeses, kColFuncionario);
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), 4);
+        QStringList nombres = columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
         nombres.sort();
         QCOMPARE(nombres,
                  (QStringList{"Ferrer,Lucía", "Núñez,Pablo", "Suárez,Marta", "Suárez,Marta"}));
-        QVERIFY(!t->dtcAños->isEnabled());
-        QVERIFY(!t->dtcMeses->isEnabled());
-        QVERIFY(t->dtcAreas->isEnabled());
-        QVERIFY(t->dtcAreas->BoundText().isEmpty());
-        QVERIFY(!t->txtComentarioJefeArea->isEnabled());
-        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
+        QVERIFY(!control<DataCombo>(t, "dtcAños")->isEnabled());
+        QVERIFY(!control<DataCombo>(t, "dtcMeses")->isEnabled());
+        QVERIFY(control<DataCombo>(t, "dtcAreas")->isEnabled());
+        QVERIFY(control<DataCombo>(t, "dtcAreas")->BoundText().isEmpty());
+        QVERIFY(!control<BoundMultiLineTextBox>(t, "txtComentarioJefeArea")->isEnabled());
+        QVERIFY(control<BoundMultiLineTextBox>(t, "txtComentarioSuperUsuario")->isEnabled());
     }
 
     void elegirArea() {
         const Solicitudes ids = cargarSolicitudes();
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        QVERIFY(t->dtcAños->isEnabled());
-        QVERIFY(t->dtcMeses->isEnabled());
-        QCOMPARE(items(t->dtcAños), (QStringList{"2000", "2001"}));
-        QCOMPARE(items(t->dtcMeses), (QStringList{"10", "11"}));
-        QVariantList enLista =
-            vt::test::consoles::columnValues(t->adcCierres, QStringLiteral("CieMesId"));
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        QVERIFY(control<DataCombo>(t, "dtcAños")->isEnabled());
+        QVERIFY(control<DataCombo>(t, "dtcMeses")->isEnabled());
+        QCOMPARE(items(control<DataCombo>(t, "dtcAños")), (QStringList{"2000", "2001"}));
+        QCOMPARE(items(control<DataCombo>(t, "dtcMeses")), (QStringList{"10", "11"}));
+        QVariantList enLista = vt::test::consoles::columnValues(
+            control<DataControl>(t, "adcCierres"), QStringLiteral("CieMesId"));
         std::sort(enLista.begin(), enLista.end(), [](const QVariant& a, const QVariant& b) {
             return a.toLongLong() < b.toLongLong();
         });
         QCOMPARE(enLista, (QVariantList{ids.nov2001, ids.oct2001, ids.nov2000}));
-        QStringList nombres = columna(t->dtgCierreMeses, kColFuncionario);
+        QStringList nombres = columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
         nombres.sort();
         QCOMPARE(nombres, (QStringList{"Marta, Suárez", "Marta, Suárez", "Pablo, Núñez"}));
 
-        elegir(t->dtcAreas, QStringLiteral("Extensión"));
-        QCOMPARE(columna(t->dtgCierreMeses, kColFuncionario), QStringList{"Lucía, Ferrer"});
-        QCOMPARE(items(t->dtcAños), QStringList{"2002"});
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Extensión"));
+        QCOMPARE(columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario),
+                 QStringList{"Lucía, Ferrer"});
+        QCOMPARE(items(control<DataCombo>(t, "dtcAños")), QStringList{"2002"});
     }
 
     // The list takes month and year together; the month alone re-reads
@@ -155,13 +199,13 @@ class tst_CierreMesSuperUsuario : public QObject {
         const Solicitudes ids = cargarSolicitudes();
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        if (!mes.isEmpty()) elegir(t->dtcMeses, mes);
-        QCOMPARE(t->dtgCierreMeses->rowCount(), 3);
-        if (!anio.isEmpty()) elegir(t->dtcAños, anio);
-        QCOMPARE(t->dtgCierreMeses->rowCount(), filas);
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        if (!mes.isEmpty()) elegir(control<DataCombo>(t, "dtcMeses"), mes);
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), 3);
+        if (!anio.isEmpty()) elegir(control<DataCombo>(t, "dtcAños"), anio);
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), filas);
         if (filas == 1) {
-            const auto& rs = t->adcCierres->Recordset();
+            const auto& rs = control<DataControl>(t, "adcCierres")->Recordset();
             QCOMPARE(rs.Fields(QStringLiteral("CieMesId")).toLongLong(),
                      anio == QLatin1String("2001") ? ids.nov2001 : ids.nov2000);
         }
@@ -183,11 +227,11 @@ class tst_CierreMesSuperUsuario : public QObject {
         const qlonglong id = insertSolicitud(s);
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        QVERIFY(t->chkCierreAutorizado->isEnabled());
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        QVERIFY(control<BoundCheckBox>(t, "chkCierreAutorizado")->isEnabled());
 
         Boxes::answer(respuesta);
-        t->chkCierreAutorizado->click();
+        press(control<BoundCheckBox>(t, "chkCierreAutorizado"));
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(
             Boxes::shown()[0].text,
@@ -197,14 +241,14 @@ class tst_CierreMesSuperUsuario : public QObject {
         // Nothing is written until "Guardar".
         QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), false);
 
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
         const bool aprobado = respuesta == Yes;
         QCOMPARE(flag(id, QStringLiteral("CIEMESAPROBADO")), aprobado);
-        QCOMPARE(t->chkCierreAutorizado->isChecked(), aprobado);
-        QCOMPARE(t->chkCierreAutorizado->isEnabled(), !aprobado);
-        QCOMPARE(t->chkCierreNegado->isEnabled(), !aprobado);
-        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
+        QCOMPARE(control<BoundCheckBox>(t, "chkCierreAutorizado")->isChecked(), aprobado);
+        QCOMPARE(control<BoundCheckBox>(t, "chkCierreAutorizado")->isEnabled(), !aprobado);
+        QCOMPARE(control<BoundCheckBox>(t, "chkCierreNegado")->isEnabled(), !aprobado);
+        QVERIFY(control<BoundMultiLineTextBox>(t, "txtComentarioSuperUsuario")->isEnabled());
     }
 
     // A refusal asks nothing, is stored by "Guardar", and leaves the request
@@ -213,21 +257,22 @@ class tst_CierreMesSuperUsuario : public QObject {
         const qlonglong id = insertSolicitud({});
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        t->chkCierreNegado->click();
-        t->txtComentarioSuperUsuario->setPlainText(QStringLiteral("Faltan horas\nde octubre"));
-        t->cmdGuardar->click();
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        press(control<BoundCheckBox>(t, "chkCierreNegado"));
+        control<BoundMultiLineTextBox>(t, "txtComentarioSuperUsuario")
+            ->setPlainText(QStringLiteral("Faltan horas\nde octubre"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QVERIFY(Boxes::shown().isEmpty());
         QVERIFY(flag(id, QStringLiteral("CIEMESDESAPROBADO")));
         QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES"))
                      .toString(),
                  QStringLiteral("Faltan horas\nde octubre"));
-        QVERIFY(t->chkCierreAutorizado->isEnabled());
+        QVERIFY(control<BoundCheckBox>(t, "chkCierreAutorizado")->isEnabled());
 
         Boxes::answer(Yes);
-        t->chkCierreAutorizado->click();
-        t->cmdGuardar->click();
+        press(control<BoundCheckBox>(t, "chkCierreAutorizado"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
         QVERIFY(flag(id, QStringLiteral("CIEMESDESAPROBADO")));
     }
@@ -243,22 +288,25 @@ class tst_CierreMesSuperUsuario : public QObject {
         insertSolicitud(pendiente);
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        const int filaAprobada =
-            t->adcCierres->Recordset().Fields(QStringLiteral("CieMesComentarioJefeArea")) ==
-                    QStringLiteral("Primera")
-                ? 0
-                : 1;
-        t->dtgCierreMeses->clickRow(filaAprobada);
-        QVERIFY(t->chkCierreAutorizado->isChecked());
-        QVERIFY(!t->chkCierreAutorizado->isEnabled());
-        QVERIFY(!t->chkCierreNegado->isEnabled());
-        QVERIFY(t->txtComentarioSuperUsuario->isEnabled());
-        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Primera"));
-        t->dtgCierreMeses->clickRow(1 - filaAprobada);
-        QVERIFY(t->chkCierreAutorizado->isEnabled());
-        QVERIFY(t->chkCierreNegado->isEnabled());
-        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Segunda"));
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        const int filaAprobada = control<DataControl>(t, "adcCierres")
+                                             ->Recordset()
+                                             .Fields(QStringLiteral("CieMesComentarioJefeArea")) ==
+                                         QStringLiteral("Primera")
+                                     ? 0
+                                     : 1;
+        control<DataGrid>(t, "dtgCierreMeses")->clickRow(filaAprobada);
+        QVERIFY(control<BoundCheckBox>(t, "chkCierreAutorizado")->isChecked());
+        QVERIFY(!control<BoundCheckBox>(t, "chkCierreAutorizado")->isEnabled());
+        QVERIFY(!control<BoundCheckBox>(t, "chkCierreNegado")->isEnabled());
+        QVERIFY(control<BoundMultiLineTextBox>(t, "txtComentarioSuperUsuario")->isEnabled());
+        QCOMPARE(control<BoundMultiLineTextBox>(t, "txtComentarioJefeArea")->toPlainText(),
+                 QStringLiteral("Primera"));
+        control<DataGrid>(t, "dtgCierreMeses")->clickRow(1 - filaAprobada);
+        QVERIFY(control<BoundCheckBox>(t, "chkCierreAutorizado")->isEnabled());
+        QVERIFY(control<BoundCheckBox>(t, "chkCierreNegado")->isEnabled());
+        QCOMPARE(control<BoundMultiLineTextBox>(t, "txtComentarioJefeArea")->toPlainText(),
+                 QStringLiteral("Segunda"));
     }
 
     // The area head saved the request after the list was read: the approval
@@ -268,26 +316,27 @@ class tst_CierreMesSuperUsuario : public QObject {
         const qlonglong id = insertSolicitud({});
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESCOMENTARIOJEFEAREA = ?, "
                                  "CIEMESFECHACIERRE = ? WHERE CIEMESID = ?"),
                   {QStringLiteral("Otra fecha"), QDate(2001, 11, 20), id});
 
         Boxes::answer(Yes);
-        t->chkCierreAutorizado->click();
+        press(control<BoundCheckBox>(t, "chkCierreAutorizado"));
         Boxes::answer(vt::forms::Msg::OK);
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 2);
         QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("otro usuario")),
                  qPrintable(Boxes::shown()[1].text));
         QVERIFY(!flag(id, QStringLiteral("CIEMESAPROBADO")));
-        QCOMPARE(t->txtComentarioJefeArea->toPlainText(), QStringLiteral("Otra fecha"));
-        QVERIFY(!t->chkCierreAutorizado->isChecked());
+        QCOMPARE(control<BoundMultiLineTextBox>(t, "txtComentarioJefeArea")->toPlainText(),
+                 QStringLiteral("Otra fecha"));
+        QVERIFY(!control<BoundCheckBox>(t, "chkCierreAutorizado")->isChecked());
 
         Boxes::clear();
         Boxes::answer(Yes);
-        t->chkCierreAutorizado->click();
-        t->cmdGuardar->click();
+        press(control<BoundCheckBox>(t, "chkCierreAutorizado"));
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(Boxes::shown().size(), 1);
         QVERIFY(flag(id, QStringLiteral("CIEMESAPROBADO")));
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOJEFEAREA FROM CIERREMESES"))
@@ -299,23 +348,136 @@ class tst_CierreMesSuperUsuario : public QObject {
         cargarSolicitudes();
         auto* t = abrirSuperUsuario(kOtraArea);
         QVERIFY(t);
-        elegir(t->dtcAreas, QStringLiteral("Docencia"));
-        t->dtgCierreMeses->clickRow(2);
-        const qlonglong elegida =
-            t->adcCierres->Recordset().Fields(QStringLiteral("CieMesId")).toLongLong();
-        t->txtComentarioSuperUsuario->setPlainText(QStringLiteral("Visto"));
+        elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        control<DataGrid>(t, "dtgCierreMeses")->clickRow(2);
+        const qlonglong elegida = control<DataControl>(t, "adcCierres")
+                                      ->Recordset()
+                                      .Fields(QStringLiteral("CieMesId"))
+                                      .toLongLong();
+        control<BoundMultiLineTextBox>(t, "txtComentarioSuperUsuario")
+            ->setPlainText(QStringLiteral("Visto"));
         // A request that arrived meanwhile shows in the re-read list.
         Solicitud nueva;
         nueva.mes = 12;
         insertSolicitud(nueva);
-        t->cmdGuardar->click();
+        press(control<QPushButton>(t, "cmdGuardar"));
         QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES "
                                             "WHERE CIEMESID = ?"),
                              {elegida})
                      .toString(),
                  QStringLiteral("Visto"));
-        QCOMPARE(t->dtgCierreMeses->rowCount(), 4);
-        QCOMPARE(t->adcCierres->Recordset().AbsolutePosition(), 1L);
+        QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), 4);
+        QCOMPARE(control<DataControl>(t, "adcCierres")->Recordset().AbsolutePosition(), 1L);
+    }
+
+    // The approval of a request whose list is read again for another area
+    // is stored, not dropped.
+    void aprobarYElegirOtraArea() {
+        const qlonglong a = insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        Boxes::answer(Yes);
+        QTest::mouseClick(control<QCheckBox>(t, "chkCierreAutorizado"), Qt::LeftButton);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Extensión"));
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+    }
+
+    // The approval of a request that the super user leaves for another one is
+    // stored then: never shown ticked and locked while it is not stored, and
+    // never dropped by the save of the other request.
+    void aprobarYPasarAOtraSolicitud() {
+        const qlonglong a = insertSolicitud({});
+        Solicitud octubre;
+        octubre.mes = 10;
+        const qlonglong b = insertSolicitud(octubre);
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        elegir(control<vt::forms::DataCombo>(t, "dtcAreas"), QStringLiteral("Docencia"));
+        auto* lista = control<vt::forms::DataControl>(t, "adcCierres");
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        auto* autorizado = control<QCheckBox>(t, "chkCierreAutorizado");
+        elegirFila(grilla, filaDe(lista, a));
+        Boxes::answer(Yes);
+        QTest::mouseClick(autorizado, Qt::LeftButton);
+        QCOMPARE(Boxes::shown().size(), 1);
+
+        elegirFila(grilla, filaDe(lista, b));
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(!autorizado->isChecked());
+        QVERIFY(autorizado->isEnabled());
+        auto* comentario = control<QPlainTextEdit>(t, "txtComentarioSuperUsuario");
+        comentario->setFocus();
+        QTest::keyClicks(comentario, QStringLiteral("Falta octubre"));
+        QTest::mouseClick(control<QPushButton>(t, "cmdGuardar"), Qt::LeftButton);
+        QCOMPARE(Boxes::shown().size(), 1);
+        QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
+        QVERIFY(!flag(b, QStringLiteral("CIEMESAPROBADO")));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT CIEMESCOMENTARIOSUPERUSUARIO FROM CIERREMESES "
+                                            "WHERE CIEMESID = ?"),
+                             {b})
+                     .toString(),
+                 QStringLiteral("Falta octubre"));
+        // Re-read: A approved and locked, as stored.
+        elegirFila(grilla, filaDe(lista, a));
+        QVERIFY(autorizado->isChecked());
+        QVERIFY(!autorizado->isEnabled());
+    }
+
+    // The year kept by the year list when the area changes is a choice once
+    // the user takes it: the list is narrowed to the month and year again.
+    void anioMantenidoAlCambiarDeArea() {
+        cargarSolicitudes();
+        Solicitud sep;
+        sep.area = kOtraArea;
+        sep.cedula = kLucia;
+        sep.mes = 9;
+        sep.anio = 2001;
+        const qlonglong septiembre = insertSolicitud(sep);
+        Solicitud dic = sep;
+        dic.mes = 12;
+        insertSolicitud(dic);
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        auto* areas = control<vt::forms::DataCombo>(t, "dtcAreas");
+        auto* anios = control<vt::forms::DataCombo>(t, "dtcAños");
+        auto* meses = control<vt::forms::DataCombo>(t, "dtcMeses");
+        auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
+        tomar(areas, QStringLiteral("Docencia"));
+        tomar(meses, QStringLiteral("11"));
+        tomar(anios, QStringLiteral("2001"));
+        QCOMPARE(grilla->rowCount(), 1);
+
+        tomar(areas, QStringLiteral("Extensión"));
+        QCOMPARE(anios->currentText(), QStringLiteral("2001"));  // kept: 2002 and 2001
+        QCOMPARE(grilla->rowCount(), 3);
+        tomar(meses, QStringLiteral("9"));
+        tomar(anios, QStringLiteral("2001"));
+        QCOMPARE(grilla->rowCount(), 1);
+        QCOMPARE(vt::test::consoles::columnValues(control<vt::forms::DataControl>(t, "adcCierres"),
+                                                  QStringLiteral("CieMesId")),
+                 QVariantList{septiembre});
+    }
+
+    // Without a current request the flags cannot be ticked.
+    void marcasSinSolicitud() {
+        insertSolicitud({});
+        auto* t = abrirSuperUsuario(kOtraArea);
+        QVERIFY(t);
+        auto* areas = control<vt::forms::DataCombo>(t, "dtcAreas");
+        auto* autorizado = control<QCheckBox>(t, "chkCierreAutorizado");
+        auto* negado = control<QCheckBox>(t, "chkCierreNegado");
+        elegir(areas, QStringLiteral("Extensión"));  // no request
+        QCOMPARE(control<vt::forms::DataGrid>(t, "dtgCierreMeses")->rowCount(), 0);
+        QVERIFY(!autorizado->isEnabled());
+        QVERIFY(!negado->isEnabled());
+        QTest::mouseClick(autorizado, Qt::LeftButton);
+        QVERIFY(!autorizado->isChecked());
+        QVERIFY(control<QPlainTextEdit>(t, "txtComentarioSuperUsuario")->isEnabled());
+        elegir(areas, QStringLiteral("Docencia"));
+        QVERIFY(autorizado->isEnabled());
+        QVERIFY(negado->isEnabled());
     }
 };
 

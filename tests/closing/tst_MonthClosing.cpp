@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/MessageBox.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::closing;
@@ -28,6 +29,8 @@ using vt::forms::Msg::OK;
 using vt::forms::Msg::Yes;
 using vt::test::Boxes;
 using TDB = vt::test::TestDatabase;
+using vt::test::control;
+using vt::test::press;
 namespace FaultInjection = vt::db::FaultInjection;
 
 namespace {
@@ -91,7 +94,7 @@ class tst_MonthClosing : public QObject {
             Boxes::answer(Yes);
             Boxes::answer(OK);  // the error, when statement n belongs to the closing
             FaultInjection::failStatement(n);
-            t->cmdCerrar->click();
+            press(control<QPushButton>(t, "cmdCerrar"));
             FaultInjection::disarm();
             cerrado = flag(id, QStringLiteral("CIEMESCERRADO"));
             if (cerrado) break;
@@ -99,7 +102,7 @@ class tst_MonthClosing : public QObject {
             QVERIFY2(estado() == antes, qPrintable(QStringLiteral("statement %1").arg(n)));
             QCOMPARE(Boxes::shown().size(), 2);
             QVERIFY(Boxes::shown()[1].style & vt::forms::Msg::Exclamation);
-            QVERIFY(t->cmdCerrar->isEnabled());
+            QVERIFY(control<QPushButton>(t, "cmdCerrar")->isEnabled());
         }
         QVERIFY(cerrado);
         // The request check, the copy, the removal and the marking at least.
@@ -163,7 +166,7 @@ class tst_MonthClosing : public QObject {
         esperar(20);
         Boxes::answer(Yes);
         fase = 1;
-        t->cmdCerrar->click();
+        press(control<QPushButton>(t, "cmdCerrar"));
         fase = 2;
         const int alTerminar = hechas;
         esperar(alTerminar + 20);

@@ -12,6 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "session/Session.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::consoles {
@@ -253,6 +254,10 @@ vt::consoles::ConsoleBase* openConsole(vt::consoles::ConsoleBase::Rol rol) {
     console->Show();
     activate(console);
     return console;
+}
+
+void showTab(QWidget* console, int index) {
+    chooseTab(control<QTabWidget>(console, QStringLiteral("sstPrincipal")), index);
 }
 
 void leaveConsole() {

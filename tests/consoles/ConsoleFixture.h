@@ -90,6 +90,9 @@ void leaveConsole();
 // Ends every window as "salir" would, without their unload handlers.
 void closeAllWindows();
 
+// Chooses a tab of the console by its caption, as the user does.
+void showTab(QWidget* console, int index);
+
 // Double-clicks a day of the console's calendar.
 void doubleClickDay(QCalendarWidget* calendar, const QDate& day);
 

@@ -21,6 +21,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
 #include "session/Session.h"
+#include "support/Controls.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;
@@ -29,6 +30,12 @@ using vt::test::Boxes;
 using vt::test::TestDatabase;
 namespace Msg = vt::forms::Msg;
 using Rol = ConsoleBase::Rol;
+using vt::forms::DataControl;
+using vt::forms::DataGrid;
+using vt::forms::PanelStatusBar;
+using vt::forms::Toolbar;
+using vt::test::control;
+using vt::test::press;
 
 Q_DECLARE_METATYPE(ConsoleBase::Rol)
 
@@ -128,99 +135,117 @@ class TestConsoleView : public QObject {
         ConsoleBase* console = openConsole(rol);
 
         QCOMPARE(console->windowTitle(), QStringLiteral("Menú Principal"));
-        QCOMPARE(console->sstPrincipal->currentIndex(), 0);
-        QCOMPARE(console->stbPrincipal->panelCount(), 5);
-        QCOMPARE(console->stbPrincipal->panelText(1), QStringLiteral("Usuario:  Ana.Perez"));
-        QCOMPARE(console->stbPrincipal->panelText(2), QStringLiteral("Area: A1 "));
-        QCOMPARE(console->stbPrincipal->panelText(3), QStringLiteral("Tipo: %1").arg(perfil));
-        QVERIFY(!console->stbPrincipal->panelText(4).isEmpty());
-        QVERIFY(!console->stbPrincipal->panelText(5).isEmpty());
+        QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->currentIndex(), 0);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelCount(), 5);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(1),
+                 QStringLiteral("Usuario:  Ana.Perez"));
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(2),
+                 QStringLiteral("Area: A1 "));
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(3),
+                 QStringLiteral("Tipo: %1").arg(perfil));
+        QVERIFY(!control<PanelStatusBar>(console, "stbPrincipal")->panelText(4).isEmpty());
+        QVERIFY(!control<PanelStatusBar>(console, "stbPrincipal")->panelText(5).isEmpty());
 
         // Every open block of Ana's in date order, the one with the missing
         // activity code left out, Bruno's not at all.
-        vt::forms::DataGrid* grid = console->dtgMesActual;
+        vt::forms::DataGrid* grid = control<DataGrid>(console, "dtgMesActual");
         QCOMPARE(grid->Caption(), QStringLiteral("HORAS TRABAJADAS DURANTE EL MES EN CURSO"));
-        QCOMPARE(horIds(console->adcMesActual), sortedByDate(anaOpenListed(), false));
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")),
+                 sortedByDate(anaOpenListed(), false));
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(grid->cellText(0, 0),
                  QLocale().toString(QDate(2000, 11, 6), QStringLiteral("dd-MMM-yyyy")));
         QCOMPARE(grid->cellText(0, 6), QStringLiteral("Clases"));
+        // Rates and hours as the hours windows show them.
+        QCOMPARE(grid->cellText(0, 2), QStringLiteral("120,50"));
+        QCOMPARE(grid->cellText(0, 3), QStringLiteral("3,00"));
         const QStringList captions = {"Fecha",         "Semana",  "Valor",     "Horas",
                                       "Tipo de Horas", "Destino", "Actividad", "Área"};
         for (int i = 0; i < captions.size(); ++i) {
             QCOMPARE(grid->Columns(i).caption, captions[i]);
-            QCOMPARE(console->dtgMiArchivo->Columns(i).caption, captions[i]);
+            QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->Columns(i).caption, captions[i]);
             QVERIFY(!grid->view()->isColumnHidden(i));
         }
         QVERIFY(grid->view()->isColumnHidden(8));
-        QCOMPARE(console->dtgMiArchivo->Caption(),
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->Caption(),
                  QStringLiteral("HORAS TRABAJADAS DURANTE MESES ANTERIORES"));
 
         // The archive query is set, for the trimmed staff member, but not run.
-        QVERIFY(console->adcMiArchivo->RecordSource().contains(QLatin1String("HHORAS")));
-        QCOMPARE(console->adcMiArchivo->parameters(), QVariantList{kAna});
-        QVERIFY(!console->adcMiArchivo->hasRecordset());
+        QVERIFY(control<DataControl>(console, "adcMiArchivo")
+                    ->RecordSource()
+                    .contains(QLatin1String("HHORAS")));
+        QCOMPARE(control<DataControl>(console, "adcMiArchivo")->parameters(), QVariantList{kAna});
+        QVERIFY(!control<DataControl>(console, "adcMiArchivo")->hasRecordset());
         VT_CHECK_NO_UNEXPECTED_BOXES();
     }
 
     void archiveRunsEachTimeItsTabIsChosen() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->sstPrincipal->setCurrentIndex(1);
-        QCOMPARE(horIds(console->adcMiArchivo), sortedByDate(anaArchived(), true));
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
-        QVERIFY(console->dtgMiArchivo->isVisibleTo(console));
+        showTab(console, 1);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMiArchivo")),
+                 sortedByDate(anaArchived(), true));
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 3);
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->cellText(0, 2),
+                 QStringLiteral("120,50"));
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->cellText(0, 3),
+                 QStringLiteral("3,00"));
+        QVERIFY(control<DataGrid>(console, "dtgMiArchivo")->isVisibleTo(console));
 
         // Rows written meanwhile: tab 0 runs nothing, tab 1 runs the archive again.
         insertArchived({kAna, QDate(1999, 5, 5), 17, "AC1", "D1", "T1"}, 8000);
         insertOpen({kAna, QDate(1999, 5, 6), 17, "AC1", "D1", "T1"});
-        console->sstPrincipal->setCurrentIndex(0);
-        QCOMPARE(console->dtgMesActual->rowCount(), 4);
-        console->sstPrincipal->setCurrentIndex(2);
-        console->sstPrincipal->setCurrentIndex(1);
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 4);
-        QCOMPARE(horIds(console->adcMiArchivo).first(), 8000);
+        showTab(console, 0);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 4);
+        showTab(console, 2);
+        showTab(console, 1);
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 4);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMiArchivo")).first(), 8000);
     }
 
     void staffMemberWithoutHoursGivesEmptyGrids() {
         logIn(QStringLiteral("diego"), kDiego, QStringLiteral("A1"), 5);
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->sstPrincipal->setCurrentIndex(1);
-        for (vt::forms::DataGrid* grid : {console->dtgMesActual, console->dtgMiArchivo}) {
+        showTab(console, 1);
+        for (vt::forms::DataGrid* grid : {control<DataGrid>(console, "dtgMesActual"),
+                                          control<DataGrid>(console, "dtgMiArchivo")}) {
             QCOMPARE(grid->rowCount(), 0);
             QVERIFY(!grid->Caption().isEmpty());
             QCOMPARE(grid->Columns(0).caption, QStringLiteral("Fecha"));
         }
         // No current row: nothing to change or delete.
-        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kModificar));
-        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kEliminar));
+        QVERIFY(!control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kModificar));
+        QVERIFY(!control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kEliminar));
     }
 
     void comingBackRestoresDefaultQueries() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
-        console->sstPrincipal->setCurrentIndex(2);
-        console->optTipo[1]->setChecked(true);
-        doubleClickDay(console->calendario, QDate(2001, 11, 5));
-        QCOMPARE(console->dtgMesActual->rowCount(), 1);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("ordenar_des", "fecha");
+        showTab(console, 2);
+        press(control<QRadioButton>(console, "optTipo1"));
+        doubleClickDay(control<QCalendarWidget>(console, "calendario"), QDate(2001, 11, 5));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 1);
 
         // An hours window saves a block and closes.
         leaveConsole();
         const qlonglong nuevo = insertOpen({kAna, QDate(2001, 1, 15), 2, "AC2", "D1", "T1"});
         activate(console);
 
-        const QVector<qlonglong> ids = horIds(console->adcMesActual);
+        const QVector<qlonglong> ids = horIds(control<DataControl>(console, "adcMesActual"));
         QCOMPARE(ids.size(), 5);
         QVERIFY(ids.contains(nuevo));
-        QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), false));
-        QCOMPARE(console->adcMesActual->RecordSource(),
-                 vt::data::hoursQuery(vt::data::kHorasAbiertas, kAna).sql);
-        QCOMPARE(console->adcMiArchivo->RecordSource(),
-                 vt::data::hoursQuery(vt::data::kHorasArchivadas, kAna).sql);
+        QVERIFY(isOrdered(columnValues(control<DataControl>(console, "adcMesActual"), "HORFECHA"),
+                          false));
+        // What the user sees: every open block again, oldest first.
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 5);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->cellText(0, 0),
+                 QLocale().toString(QDate(2000, 11, 6), QStringLiteral("dd-MMM-yyyy")));
         // The archive grid keeps its descending rows until tab 1 is chosen.
-        QVERIFY(isOrdered(columnValues(console->adcMiArchivo, "HORFECHA"), true));
-        console->sstPrincipal->setCurrentIndex(1);
-        QCOMPARE(horIds(console->adcMiArchivo), sortedByDate(anaArchived(), true));
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_des"),
+        QVERIFY(isOrdered(columnValues(control<DataControl>(console, "adcMiArchivo"), "HORFECHA"),
+                          true));
+        showTab(console, 1);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMiArchivo")),
+                 sortedByDate(anaArchived(), true));
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption("ordenar_des"),
                  QStringLiteral("Fecha"));
     }
 
@@ -255,33 +280,34 @@ class TestConsoleView : public QObject {
         QFETCH(QVector<QDate>, fechas);
 
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->sstPrincipal->setCurrentIndex(2);
+        showTab(console, 2);
         const QString otherSource =
-            archivo ? console->adcMesActual->RecordSource() : console->adcMiArchivo->RecordSource();
-        console->optFiltro[archivo ? 1 : 0]->setChecked(true);
-        console->optTipo[soloFecha ? 1 : 0]->setChecked(true);
+            control<DataControl>(console, archivo ? "adcMesActual" : "adcMiArchivo")
+                ->RecordSource();
+        press(control<QRadioButton>(console, archivo ? "optFiltro1" : "optFiltro0"));
+        press(control<QRadioButton>(console, soloFecha ? "optTipo1" : "optTipo0"));
         if (conAplicar) {
-            console->calendario->setSelectedDate(dia);
-            QTest::mouseClick(console->cmdAplicarFiltro, Qt::LeftButton);
+            control<QCalendarWidget>(console, "calendario")->setSelectedDate(dia);
+            QTest::mouseClick(control<QPushButton>(console, "cmdAplicarFiltro"), Qt::LeftButton);
         } else {
-            doubleClickDay(console->calendario, dia);
+            doubleClickDay(control<QCalendarWidget>(console, "calendario"), dia);
         }
 
-        QCOMPARE(console->sstPrincipal->currentIndex(), archivo ? 1 : 0);
-        vt::forms::DataControl* control = archivo ? console->adcMiArchivo : console->adcMesActual;
-        vt::forms::DataGrid* grid = archivo ? console->dtgMiArchivo : console->dtgMesActual;
-        QVERIFY(!control->RecordSource().contains(QLatin1String("ORDER BY")));
+        QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->currentIndex(), archivo ? 1 : 0);
+        auto* searched = control<DataControl>(console, archivo ? "adcMiArchivo" : "adcMesActual");
+        auto* grid = control<DataGrid>(console, archivo ? "dtgMiArchivo" : "dtgMesActual");
+        QVERIFY(!searched->RecordSource().contains(QLatin1String("ORDER BY")));
         QVector<QDate> shown;
-        for (const QVariant& v : columnValues(control, "HORFECHA")) shown << v.toDate();
+        for (const QVariant& v : columnValues(searched, "HORFECHA")) shown << v.toDate();
         std::sort(shown.begin(), shown.end());
         QCOMPARE(shown, fechas);
         QCOMPARE(grid->rowCount(), fechas.size());
         QCOMPARE(grid->columnCount(), 9);
         QVERIFY(!grid->Caption().isEmpty());
         // The other grid keeps its query.
-        QCOMPARE(
-            archivo ? console->adcMesActual->RecordSource() : console->adcMiArchivo->RecordSource(),
-            otherSource);
+        QCOMPARE(control<DataControl>(console, archivo ? "adcMesActual" : "adcMiArchivo")
+                     ->RecordSource(),
+                 otherSource);
     }
 
     void ordering_data() {
@@ -307,58 +333,67 @@ class TestConsoleView : public QObject {
 
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
         // A date search in force is dropped by the ordering.
-        console->sstPrincipal->setCurrentIndex(2);
-        console->optTipo[1]->setChecked(true);
-        doubleClickDay(console->calendario, QDate(2001, 11, 5));
-        QCOMPARE(console->dtgMesActual->rowCount(), 1);
+        showTab(console, 2);
+        press(control<QRadioButton>(console, "optTipo1"));
+        doubleClickDay(control<QCalendarWidget>(console, "calendario"), QDate(2001, 11, 5));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 1);
 
-        const QString otherCaption = console->tbrBarraHerramientas->buttonCaption(
-            descending ? "ordenar_asc" : "ordenar_des");
-        console->tbrBarraHerramientas->clickMenuItem(boton, item);
+        const QString otherCaption =
+            control<Toolbar>(console, "tbrBarraHerramientas")
+                ->buttonCaption(descending ? "ordenar_asc" : "ordenar_des");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem(boton, item);
 
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(boton), caption);
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(descending ? "ordenar_asc"
-                                                                         : "ordenar_des"),
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption(boton), caption);
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")
+                     ->buttonCaption(descending ? "ordenar_asc" : "ordenar_des"),
                  otherCaption);
-        QCOMPARE(sorted(horIds(console->adcMesActual)), sorted(idsOf(anaOpenListed(), false)));
-        QVERIFY(isOrdered(columnValues(console->adcMesActual, campo), descending));
-        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        QCOMPARE(sorted(horIds(control<DataControl>(console, "adcMesActual"))),
+                 sorted(idsOf(anaOpenListed(), false)));
+        QVERIFY(isOrdered(columnValues(control<DataControl>(console, "adcMesActual"), campo),
+                          descending));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 4);
         // The archive query was ordered and run before its tab was ever opened;
         // opening it lists the archive in that order.
-        QCOMPARE(sorted(horIds(console->adcMiArchivo)), sorted(idsOf(anaArchived(), true)));
-        QVERIFY(isOrdered(columnValues(console->adcMiArchivo, campo), descending));
-        const QVector<qlonglong> archiveOrder = horIds(console->adcMiArchivo);
-        console->sstPrincipal->setCurrentIndex(1);
-        QCOMPARE(horIds(console->adcMiArchivo), archiveOrder);
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
+        QCOMPARE(sorted(horIds(control<DataControl>(console, "adcMiArchivo"))),
+                 sorted(idsOf(anaArchived(), true)));
+        QVERIFY(isOrdered(columnValues(control<DataControl>(console, "adcMiArchivo"), campo),
+                          descending));
+        const QVector<qlonglong> archiveOrder =
+            horIds(control<DataControl>(console, "adcMiArchivo"));
+        showTab(console, 1);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMiArchivo")), archiveOrder);
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 3);
 
         // Coming back: date order again, the caption stays.
         leaveConsole();
         activate(console);
-        QCOMPARE(horIds(console->adcMesActual), sortedByDate(anaOpenListed(), false));
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption(boton), caption);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")),
+                 sortedByDate(anaOpenListed(), false));
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption(boton), caption);
     }
 
     void weekOrderingGroupsYears() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->tbrBarraHerramientas->clickMenuItem("ordenar_asc", "semana");
-        const QVariantList weeks = columnValues(console->adcMesActual, "HORSEMANA");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("ordenar_asc", "semana");
+        const QVariantList weeks =
+            columnValues(control<DataControl>(console, "adcMesActual"), "HORSEMANA");
         QCOMPARE(weeks, (QVariantList{0, 41, 44, 44}));
         // The two blocks of week 44 are of 2000 and 2001.
-        const QVariantList dates = columnValues(console->adcMesActual, "HORFECHA");
+        const QVariantList dates =
+            columnValues(control<DataControl>(console, "adcMesActual"), "HORFECHA");
         QCOMPARE(QSet<int>({dates[2].toDate().year(), dates[3].toDate().year()}),
                  QSet<int>({2000, 2001}));
     }
 
     void facesOfButtonsDoNothing() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        const QString source = console->adcMesActual->RecordSource();
-        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda", "imprimir"})
-            console->tbrBarraHerramientas->clickButton(key);
-        QCOMPARE(console->adcMesActual->RecordSource(), source);
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_asc"),
+        const QString source = control<DataControl>(console, "adcMesActual")->RecordSource();
+        for (const QString key : {"ordenar_asc", "ordenar_des", "ayuda"})
+            control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(key);
+        QCOMPARE(control<DataControl>(console, "adcMesActual")->RecordSource(), source);
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption("ordenar_asc"),
                  QStringLiteral("Ascendente"));
-        QCOMPARE(console->tbrBarraHerramientas->buttonCaption("ordenar_des"),
+        QCOMPARE(control<Toolbar>(console, "tbrBarraHerramientas")->buttonCaption("ordenar_des"),
                  QStringLiteral("Descendete"));
         QCOMPARE(QApplication::activeWindow(), console);
         QVERIFY(Boxes::shown().isEmpty());
@@ -368,8 +403,8 @@ class TestConsoleView : public QObject {
     void enabling() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
-        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
-        vt::db::Recordset& rs = console->adcMesActual->Recordset();
+        vt::forms::Toolbar* tbr = control<Toolbar>(console, "tbrBarraHerramientas");
+        vt::db::Recordset& rs = control<DataControl>(console, "adcMesActual")->Recordset();
         auto both = [&](bool enabled) {
             return tbr->buttonEnabled(kModificar) == enabled &&
                    tbr->buttonEnabled(kEliminar) == enabled;
@@ -378,21 +413,65 @@ class TestConsoleView : public QObject {
         rs.MoveLast();
         rs.MoveNext();  // past the last row
         QVERIFY(both(false));
-        console->dtgMesActual->clickRow(2);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(2);
         QVERIFY(both(true));
         rs.MoveFirst();  // another row: unchanged
         QVERIFY(both(true));
         rs.MovePrevious();  // before the first row
         QVERIFY(both(false));
-        emit console->dtgMesActual->Click();  // a click with no current row
-        QVERIFY(both(false));
+        // Choosing a row by keyboard is choosing it, as a click is.
+        control<DataGrid>(console, "dtgMesActual")->view()->setFocus();
+        QTest::keyClick(control<DataGrid>(console, "dtgMesActual")->view(), Qt::Key_Down);
+        QVERIFY(both(true));
 
-        // Enabled while no row is current: a click disables both only on the
-        // area head's console.
-        tbr->setButtonEnabled(kModificar, true);
-        tbr->setButtonEnabled(kEliminar, true);
-        emit console->dtgMesActual->Click();
-        QVERIFY(both(rol == Rol::UsuarioComun));
+        // A date search for a day without hours empties the grid: nothing to
+        // act on, and a click on the empty grid enables nothing.
+        showTab(console, 2);
+        press(control<QRadioButton>(console, "optTipo1"));
+        doubleClickDay(control<QCalendarWidget>(console, "calendario"), QDate(1990, 1, 1));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 0);
+        QVERIFY(both(false));
+        QTest::mouseClick(control<DataGrid>(console, "dtgMesActual")->view()->viewport(),
+                          Qt::LeftButton);
+        QVERIFY(both(false));
+    }
+
+    // After a delete the grid lists the remaining blocks with a current row:
+    // "modificar" and "eliminar" stay enabled.
+    void eliminarKeepsTheButtonsOfTheRelistedGrid_data() { rolesQueEditanHoras(); }
+    void eliminarKeepsTheButtonsOfTheRelistedGrid() {
+        QFETCH(Rol, rol);
+        ConsoleBase* console = openConsole(rol);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(1);
+        Boxes::answer(Msg::Yes);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
+        QCOMPARE(TestDatabase::count("HORAS"), 6L);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 3);
+        QVERIFY(control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kModificar));
+        QVERIFY(control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kEliminar));
+        Boxes::answer(Msg::Yes);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
+        QCOMPARE(TestDatabase::count("HORAS"), 5L);
+    }
+
+    // The server dropped the console's connections (a restart): "eliminar"
+    // and the re-listing work on new ones.
+    void eliminarAfterTheServerDroppedTheConnection() {
+        if (!TestDatabase::isPostgres())
+            QSKIP("An embedded SQLite database has no server to lose.");
+        ConsoleBase* console = openConsole(Rol::UsuarioComun);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(0);
+        const qlonglong victim = horIds(control<DataControl>(console, "adcMesActual")).first();
+        const QVariant pid = control<DataControl>(console, "adcMesActual")
+                                 ->connection()
+                                 ->scalar(QStringLiteral("SELECT pg_backend_pid()"));
+        TestDatabase::scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+        QTest::qWait(100);
+        Boxes::answer(Msg::Yes);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
+        QCOMPARE(Boxes::shown().size(), 1);
+        QCOMPARE(TestDatabase::count("HORAS", "HORID=?", {victim}), 0L);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 3);
     }
 
     void eliminarRefusedOnOtherTabs_data() {
@@ -407,10 +486,10 @@ class TestConsoleView : public QObject {
         QFETCH(Rol, rol);
         QFETCH(int, tab);
         ConsoleBase* console = openConsole(rol);
-        console->dtgMesActual->clickRow(1);
-        console->sstPrincipal->setCurrentIndex(tab);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(1);
+        showTab(console, tab);
         Boxes::answer(Msg::OK);
-        console->tbrBarraHerramientas->clickButton(kEliminar);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].text,
@@ -423,13 +502,13 @@ class TestConsoleView : public QObject {
 
     void eliminarAnsweredNoChangesNothing() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "fecha");
-        console->dtgMesActual->clickRow(1);
-        const QString source = console->adcMesActual->RecordSource();
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("ordenar_des", "fecha");
+        control<DataGrid>(console, "dtgMesActual")->clickRow(1);
+        const QString source = control<DataControl>(console, "adcMesActual")->RecordSource();
         // Whatever the pointer was, No leaves it so.
         vt::forms::Screen::setMousePointer(vt::forms::MousePointer::Hourglass);
         Boxes::answer(Msg::No);
-        console->tbrBarraHerramientas->clickButton(kEliminar);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].text,
@@ -437,8 +516,9 @@ class TestConsoleView : public QObject {
         QCOMPARE(Boxes::shown()[0].title, QStringLiteral("Atención"));
         QCOMPARE(Boxes::shown()[0].style, Msg::YesNo);
         QCOMPARE(TestDatabase::count("HORAS"), 7L);
-        QCOMPARE(console->adcMesActual->RecordSource(), source);
-        QVERIFY(isOrdered(columnValues(console->adcMesActual, "HORFECHA"), true));
+        QCOMPARE(control<DataControl>(console, "adcMesActual")->RecordSource(), source);
+        QVERIFY(isOrdered(columnValues(control<DataControl>(console, "adcMesActual"), "HORFECHA"),
+                          true));
         QCOMPARE(pointer(), vt::forms::MousePointer::Hourglass);
     }
 
@@ -446,18 +526,19 @@ class TestConsoleView : public QObject {
     void eliminarDeletesCurrentRowAndItsTeachingRow() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
-        console->tbrBarraHerramientas->clickMenuItem("ordenar_des", "tipohora");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem("ordenar_des", "tipohora");
         // Row of 2001-11-05 ("Nocturnas", first from Z to A), a teaching block.
         const qlonglong victim = horIdOf(kAna, QDate(2001, 11, 5));
-        const int row = int(horIds(console->adcMesActual).indexOf(victim));
+        const int row = int(horIds(control<DataControl>(console, "adcMesActual")).indexOf(victim));
         QVERIFY(row >= 0);
-        console->dtgMesActual->clickRow(row);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(row);
         // The pointer is the hourglass while the delete runs.
         vt::forms::MousePointer during = vt::forms::MousePointer::Default;
-        auto watch = QObject::connect(console->adcMesActual, &vt::forms::DataControl::MoveComplete,
-                                      [&] { during = pointer(); });
+        auto watch =
+            QObject::connect(control<DataControl>(console, "adcMesActual"),
+                             &vt::forms::DataControl::MoveComplete, [&] { during = pointer(); });
         Boxes::answer(Msg::Yes);
-        console->tbrBarraHerramientas->clickButton(kEliminar);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
         QObject::disconnect(watch);
 
         QCOMPARE(Boxes::shown().size(), 1);
@@ -472,15 +553,15 @@ class TestConsoleView : public QObject {
         rest.erase(std::remove_if(rest.begin(), rest.end(),
                                   [](const Bloque& b) { return b.fecha == QDate(2001, 11, 5); }),
                    rest.end());
-        QCOMPARE(horIds(console->adcMesActual), sortedByDate(rest, false));
-        QCOMPARE(console->dtgMesActual->rowCount(), 3);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")), sortedByDate(rest, false));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 3);
     }
 
     void eliminarIsAllOrNothing() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
         const qlonglong victim = horIdOf(kAna, QDate(2000, 11, 6));
-        console->dtgMesActual->clickRow(0);
-        QCOMPARE(horIds(console->adcMesActual).first(), victim);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(0);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")).first(), victim);
 
         // Fail each statement of the delete in turn: either the block and its
         // teaching row both stay, or both are gone.
@@ -489,12 +570,12 @@ class TestConsoleView : public QObject {
         for (int n = 1; n <= 30 && !deleted; ++n) {
             leaveConsole();
             activate(console);
-            console->dtgMesActual->clickRow(0);
+            control<DataGrid>(console, "dtgMesActual")->clickRow(0);
             Boxes::clear();
             Boxes::answer(Msg::Yes);
             Boxes::answer(Msg::OK);
             vt::db::FaultInjection::failStatement(n);
-            console->tbrBarraHerramientas->clickButton(kEliminar);
+            control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
             vt::db::FaultInjection::disarm();
             const long horas = TestDatabase::count("HORAS", "HORID=?", {victim});
             const long docentes = TestDatabase::count("HORAS_RUBROS_MATERIAS", "HORID=?", {victim});
@@ -521,36 +602,40 @@ class TestConsoleView : public QObject {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
         const qlonglong victim = horIdOf(kAna, QDate(2000, 11, 6));
-        console->dtgMesActual->clickRow(0);
-        QCOMPARE(horIds(console->adcMesActual).first(), victim);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(0);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")).first(), victim);
         TestDatabase::exec(QStringLiteral("INSERT INTO HHORAS SELECT * FROM HORAS WHERE HORID=?"),
                            {victim});
         TestDatabase::exec(QStringLiteral("DELETE FROM HORAS WHERE HORID=?"), {victim});
 
         Boxes::answer(Msg::Yes);
         Boxes::answer(Msg::OK);
-        console->tbrBarraHerramientas->clickButton(kEliminar);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kEliminar);
 
         QCOMPARE(Boxes::shown().size(), 2);
         QCOMPARE(Boxes::shown()[1].style & 0x30, int(Msg::Exclamation));
+        // The user learns what happened: another user archived it.
+        QVERIFY2(Boxes::shown()[1].text.contains(QStringLiteral("otro usuario")) &&
+                     Boxes::shown()[1].text.contains(QStringLiteral("archivado")),
+                 qPrintable(Boxes::shown()[1].text));
         QCOMPARE(pointer(), vt::forms::MousePointer::Default);
         // The archived block keeps its teaching details.
         QCOMPARE(TestDatabase::count("HHORAS", "HORID=?", {victim}), 1L);
         QCOMPARE(TestDatabase::count("HORAS_RUBROS_MATERIAS", "HORID=?", {victim}), 1L);
         QVector<Bloque> rest = anaOpenListed();
         rest.removeFirst();
-        QCOMPARE(horIds(console->adcMesActual), sortedByDate(rest, false));
-        QCOMPARE(console->dtgMesActual->rowCount(), 3);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")), sortedByDate(rest, false));
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 3);
         Boxes::clear();
     }
 
     void modificarUsesCurrentMonthRow() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->dtgMesActual->clickRow(1);
-        const qlonglong expected = horIds(console->adcMesActual)[1];
-        console->sstPrincipal->setCurrentIndex(1);
-        console->dtgMiArchivo->clickRow(2);
-        console->tbrBarraHerramientas->clickButton(kModificar);
+        control<DataGrid>(console, "dtgMesActual")->clickRow(1);
+        const qlonglong expected = horIds(control<DataControl>(console, "adcMesActual"))[1];
+        showTab(console, 1);
+        control<DataGrid>(console, "dtgMiArchivo")->clickRow(2);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kModificar);
 
         QCOMPARE(qlonglong(vt::capture::frmModificoHoras::HorIdActual), expected);
         auto* window = vt::forms::DefaultInstance<vt::capture::frmModificoHoras>::peek();
@@ -561,14 +646,14 @@ class TestConsoleView : public QObject {
 
     void nuevoBringsOpenEntryWindowForward() {
         ConsoleBase* console = openConsole(Rol::UsuarioComun);
-        console->tbrBarraHerramientas->clickButton("nuevo");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton("nuevo");
         auto* entry = vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek();
         QVERIFY(entry);
         QVERIFY(entry->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(entry));
 
         activate(console);
-        console->tbrBarraHerramientas->clickButton("nuevo");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton("nuevo");
         QCOMPARE(vt::forms::DefaultInstance<vt::capture::frmRegistroHoras>::peek(), entry);
         QVERIFY(QTest::qWaitForWindowActive(entry));
     }
@@ -596,7 +681,7 @@ class TestConsoleView : public QObject {
         QVERIFY(horas->isModified());
         QPointer<vt::forms::Form> entryWindow = &entry;
 
-        console->tbrBarraHerramientas->clickButton("salir");
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton("salir");
         vt::forms::Application::setEndHandler([] {});
         QVERIFY(ended);
         QVERIFY(vt::forms::Application::endRequested());

@@ -3,14 +3,17 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "ConsoleFixture.h"
 #include "data/HoursQuery.h"
+#include "output/frmEstadisticasSuperUsuario.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/Application.h"
 #include "session/Session.h"
+#include "support/Controls.h"
 #include "support/KeyboardAccess.h"
 #include "support/TestSupport.h"
 
@@ -19,6 +22,11 @@ using vt::consoles::ConsoleBase;
 using vt::test::Boxes;
 using vt::test::TestDatabase;
 using Rol = ConsoleBase::Rol;
+using vt::forms::DataControl;
+using vt::forms::DataGrid;
+using vt::forms::PanelStatusBar;
+using vt::forms::Toolbar;
+using vt::test::control;
 
 Q_DECLARE_METATYPE(ConsoleBase::Rol)
 
@@ -102,9 +110,19 @@ class TestStaffConsoles : public QObject {
                 << consola.rol << 1 << consola.toolbar + QStringList{"dtgMiArchivo"};
             QTest::newRow(qPrintable(name + ", Búsqueda"))
                 << consola.rol << 2 << consola.toolbar + busqueda;
-            if (consola.rol != Rol::UsuarioComun)
-                QTest::newRow(qPrintable(name + ", Funcionarios"))
-                    << consola.rol << 3 << consola.toolbar + QStringList{"dtgFuncionarios"};
+            if (consola.rol == Rol::UsuarioComun) continue;
+            QTest::newRow(qPrintable(name + ", Funcionarios"))
+                << consola.rol << 3 << consola.toolbar + QStringList{"dtgFuncionarios"};
+            // The period options are one stop; the pickers and the area
+            // list wait, disabled, for their option and box.
+            QStringList presupuesto = {"optConsulta0", "chkActividadesDocentes",
+                                       "chkActividadesNoDocentes"};
+            if (consola.rol == Rol::SuperUsuario) presupuesto << "chkSeleccionarArea";
+            presupuesto << "cmdComenzar"
+                        << "cmdImprimir"
+                        << "dtgPresupuesto";
+            QTest::newRow(qPrintable(name + ", Presupuesto"))
+                << consola.rol << 5 << consola.toolbar + presupuesto;
         }
     }
     void keyboardAccess() {
@@ -112,10 +130,12 @@ class TestStaffConsoles : public QObject {
         QFETCH(int, tab);
         QFETCH(QStringList, order);
         ConsoleBase* console = openConsole(rol);
-        console->sstPrincipal->setCurrentIndex(tab);
+        showTab(console, tab);
         VT_VERIFY_KEYBOARD_ACCESS(console);
         namespace kb = vt::test::keyboard;
-        QCOMPARE(kb::tabWalk(console, console->tbrBarraHerramientas->button(order.first()), 40)
+        QCOMPARE(kb::tabWalk(
+                     console,
+                     control<Toolbar>(console, "tbrBarraHerramientas")->button(order.first()), 40)
                      .join(QLatin1Char(' ')),
                  order.join(QLatin1Char(' ')));
     }
@@ -154,13 +174,14 @@ class TestStaffConsoles : public QObject {
         QFETCH(QStringList, imprimir);
         ConsoleBase* console = openConsole(rol);
         QCOMPARE(console->windowTitle(), QStringLiteral("Menú Principal"));
-        QCOMPARE(console->sstPrincipal->count(), tabs.size());
-        for (int i = 0; i < tabs.size(); ++i) QCOMPARE(console->sstPrincipal->tabText(i), tabs[i]);
+        QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->count(), tabs.size());
+        for (int i = 0; i < tabs.size(); ++i)
+            QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->tabText(i), tabs[i]);
         if (tabs.size() == 7)
-            QCOMPARE(console->sstPrincipal->widget(4)->objectName(),
+            QCOMPARE(control<QTabWidget>(console, "sstPrincipal")->widget(4)->objectName(),
                      QStringLiteral("tabCierreMes"));
 
-        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
+        vt::forms::Toolbar* tbr = control<Toolbar>(console, "tbrBarraHerramientas");
         QCOMPARE(buttonKeys(tbr), botones);
         QCOMPARE(menuEntries(tbr, "imprimir"), imprimir);
         const QStringList orden = {"actividad=Actividad", "destino=Destino", "fecha=Fecha",
@@ -209,7 +230,8 @@ class TestStaffConsoles : public QObject {
         // One row per contract of each staff member with a contract in the
         // area: Bruno's contract in A2 is listed too, Carla (only A2) is not.
         QStringList shown;
-        for (const QVariant& v : columnValues(console->adcFuncionarios, "FunCedula"))
+        for (const QVariant& v :
+             columnValues(control<DataControl>(console, "adcFuncionarios"), "FunCedula"))
             shown << v.toString();
         shown.sort();
         QStringList expected = cedulas;
@@ -217,31 +239,32 @@ class TestStaffConsoles : public QObject {
         QCOMPARE(shown, expected);
         if (!cedulas.isEmpty()) {
             QStringList areas;
-            for (const QVariant& v : columnValues(console->adcFuncionarios, "AreId"))
+            for (const QVariant& v :
+                 columnValues(control<DataControl>(console, "adcFuncionarios"), "AreId"))
                 areas << v.toString();
             areas.sort();
             QCOMPARE(areas, (QStringList{"A1", "A1", "A2"}));
         }
-        vt::forms::DataGrid* grid = console->dtgFuncionarios;
+        vt::forms::DataGrid* grid = control<DataGrid>(console, "dtgFuncionarios");
         QCOMPARE(grid->Caption(), QStringLiteral("LISTA DE FUNCIONARIOS"));
         QCOMPARE(grid->rowCount(), cedulas.size());
         QCOMPARE(grid->Columns(0).caption, QStringLiteral("Cédula"));
         QCOMPARE(grid->Columns(1).caption, QStringLiteral("Nombres"));
         QCOMPARE(grid->Columns(2).caption, QStringLiteral("Apellidos"));
         // Nobody to switch to before a row is chosen.
-        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        QVERIFY(!control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kCambio));
     }
 
     void staffListIsReadAgainOnActivation() {
         ConsoleBase* console = openConsole(Rol::SuperUsuario);
-        QCOMPARE(console->dtgFuncionarios->rowCount(), 3);
+        QCOMPARE(control<DataGrid>(console, "dtgFuncionarios")->rowCount(), 3);
         TestDatabase::exec(QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, "
                                           "AREID) VALUES (?,?,?)"),
                            {kCarla, QStringLiteral("I1"), QStringLiteral("A1")});
         leaveConsole();
         activate(console);
         // Carla's two contracts, the new one in A1 and the old one in A2.
-        QCOMPARE(console->dtgFuncionarios->rowCount(), 5);
+        QCOMPARE(control<DataGrid>(console, "dtgFuncionarios")->rowCount(), 5);
     }
 
     void cambio_data() {
@@ -257,41 +280,41 @@ class TestStaffConsoles : public QObject {
         QFETCH(int, occurrence);
         logIn(QStringLiteral("Ana"), kAna, QStringLiteral("A1 "), rol == Rol::JefeArea ? 6 : 8);
         ConsoleBase* console = openConsole(rol);
-        console->sstPrincipal->setCurrentIndex(1);  // Ana's archive is shown
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
-        const QStringList panels = {console->stbPrincipal->panelText(1),
-                                    console->stbPrincipal->panelText(2),
-                                    console->stbPrincipal->panelText(3)};
+        showTab(console, 1);  // Ana's archive is shown
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 3);
+        const QStringList panels = {control<PanelStatusBar>(console, "stbPrincipal")->panelText(1),
+                                    control<PanelStatusBar>(console, "stbPrincipal")->panelText(2),
+                                    control<PanelStatusBar>(console, "stbPrincipal")->panelText(3)};
 
-        console->sstPrincipal->setCurrentIndex(3);
-        const int row = rowOf(console->adcFuncionarios, kBruno, occurrence);
+        showTab(console, 3);
+        const int row = rowOf(control<DataControl>(console, "adcFuncionarios"), kBruno, occurrence);
         QVERIFY(row >= 0);
-        console->dtgFuncionarios->clickRow(row);
-        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
-        console->tbrBarraHerramientas->clickButton(kCambio);
+        control<DataGrid>(console, "dtgFuncionarios")->clickRow(row);
+        QVERIFY(control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kCambio));
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kCambio);
 
         QCOMPARE(vt::startup::CedulaActual, kBruno);
         QCOMPARE(vt::startup::AreaActual, QStringLiteral("A1 "));
         // The current month is Bruno's at once.
-        QCOMPARE(horIds(console->adcMesActual),
+        QCOMPARE(horIds(control<DataControl>(console, "adcMesActual")),
                  (QVector<qlonglong>{horIdOf(kBruno, QDate(2001, 10, 21)),
                                      horIdOf(kBruno, QDate(2001, 11, 5))}));
-        QCOMPARE(console->dtgMesActual->rowCount(), 2);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 2);
         // The archive query is Bruno's, but the grid shows Ana's until tab 1.
-        QCOMPARE(console->adcMiArchivo->parameters(), QVariantList{kBruno});
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 3);
-        QCOMPARE(console->stbPrincipal->panelText(1), panels[0]);
-        QCOMPARE(console->stbPrincipal->panelText(2), panels[1]);
-        QCOMPARE(console->stbPrincipal->panelText(3), panels[2]);
-        console->sstPrincipal->setCurrentIndex(1);
-        QCOMPARE(horIds(console->adcMiArchivo), QVector<qlonglong>{9101});
-        QCOMPARE(console->dtgMiArchivo->rowCount(), 1);
+        QCOMPARE(control<DataControl>(console, "adcMiArchivo")->parameters(), QVariantList{kBruno});
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 3);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(1), panels[0]);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(2), panels[1]);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(3), panels[2]);
+        showTab(console, 1);
+        QCOMPARE(horIds(control<DataControl>(console, "adcMiArchivo")), QVector<qlonglong>{9101});
+        QCOMPARE(control<DataGrid>(console, "dtgMiArchivo")->rowCount(), 1);
 
         // Later activations work on the new staff member.
         leaveConsole();
         activate(console);
-        QCOMPARE(console->dtgMesActual->rowCount(), 2);
-        QCOMPARE(console->stbPrincipal->panelText(1), panels[0]);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 2);
+        QCOMPARE(control<PanelStatusBar>(console, "stbPrincipal")->panelText(1), panels[0]);
     }
 
     void cambioClickRule_data() {
@@ -302,43 +325,56 @@ class TestStaffConsoles : public QObject {
     void cambioClickRule() {
         QFETCH(Rol, rol);
         ConsoleBase* console = openConsole(rol);
-        console->sstPrincipal->setCurrentIndex(3);
-        console->dtgFuncionarios->clickRow(0);
-        QVERIFY(console->tbrBarraHerramientas->buttonEnabled(kCambio));
-        vt::db::Recordset& rs = console->adcFuncionarios->Recordset();
-        rs.MoveLast();
-        rs.MoveNext();
-        emit console->dtgFuncionarios->Click();  // a click where there is no current row
-        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
-        rs.MoveFirst();
-        rs.MovePrevious();
-        console->tbrBarraHerramientas->setButtonEnabled(kCambio, true);
-        emit console->dtgFuncionarios->Click();
-        QVERIFY(!console->tbrBarraHerramientas->buttonEnabled(kCambio));
+        showTab(console, 3);
+        QVERIFY(!control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kCambio));
+        // A keyboard user chooses a staff member with the arrow keys.
+        QTableView* view = control<DataGrid>(console, "dtgFuncionarios")->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Down);
+        QVERIFY(control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kCambio));
+        const QString elegido = control<DataControl>(console, "adcFuncionarios")
+                                    ->Recordset()
+                                    .Fields(QStringLiteral("FunCedula"))
+                                    .toString();
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kCambio);
+        QCOMPARE(vt::startup::CedulaActual, elegido);
+    }
+
+    // A staff list without rows (an area without contracts): a click on it
+    // chooses nobody, and "cambio" stays disabled.
+    void clickOnAnEmptyStaffListEnablesNothing() {
+        logIn(QStringLiteral("ana"), kAna, QStringLiteral("A3"), 6);
+        ConsoleBase* console = openConsole(Rol::JefeArea);
+        showTab(console, 3);
+        QCOMPARE(control<DataGrid>(console, "dtgFuncionarios")->rowCount(), 0);
+        QTest::mouseClick(control<DataGrid>(console, "dtgFuncionarios")->view()->viewport(),
+                          Qt::LeftButton);
+        QVERIFY(!control<Toolbar>(console, "tbrBarraHerramientas")->buttonEnabled(kCambio));
     }
 
     void cambioWithEmptyStaffListDoesNothing() {
         logIn(QStringLiteral("ana"), kAna, QStringLiteral("A3"), 6);
         ConsoleBase* console = openConsole(Rol::JefeArea);
-        console->tbrBarraHerramientas->setButtonEnabled(kCambio, true);
-        console->tbrBarraHerramientas->clickButton(kCambio);
+        control<Toolbar>(console, "tbrBarraHerramientas")->setButtonEnabled(kCambio, true);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickButton(kCambio);
         QCOMPARE(vt::startup::CedulaActual, kAna);
-        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 4);
         QVERIFY(Boxes::shown().isEmpty());
     }
 
     void superUserGridChangesNoButton() {
         logIn(QStringLiteral("super"), kAna, QStringLiteral("A1"), 8);
         ConsoleBase* console = openConsole(Rol::SuperUsuario);
-        vt::forms::Toolbar* tbr = console->tbrBarraHerramientas;
+        vt::forms::Toolbar* tbr = control<Toolbar>(console, "tbrBarraHerramientas");
         QVERIFY(!tbr->button("nuevo") && !tbr->button("modificar") && !tbr->button("eliminar"));
         QMap<QString, bool> before;
         for (const QString& key : buttonKeys(tbr)) before[key] = tbr->buttonEnabled(key);
-        console->dtgMesActual->clickRow(1);
-        vt::db::Recordset& rs = console->adcMesActual->Recordset();
+        control<DataGrid>(console, "dtgMesActual")->clickRow(1);
+        control<DataGrid>(console, "dtgMesActual")->view()->setFocus();
+        QTest::keyClick(control<DataGrid>(console, "dtgMesActual")->view(), Qt::Key_Down);
+        vt::db::Recordset& rs = control<DataControl>(console, "adcMesActual")->Recordset();
         rs.MoveLast();
         rs.MoveNext();
-        emit console->dtgMesActual->Click();
         for (const QString& key : buttonKeys(tbr)) QCOMPARE(tbr->buttonEnabled(key), before[key]);
         // Faces of the drop-down buttons act on nothing.
         for (const QString key : {"imprimir", "estadisticas", "ayuda"}) tbr->clickButton(key);
@@ -350,30 +386,43 @@ class TestStaffConsoles : public QObject {
         QTest::addColumn<Rol>("rol");
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("item");
+        // The window the item leaves active: a print item shows its report.
+        QTest::addColumn<QString>("ventana");
         QTest::newRow("jefe de area, imprimir funcionario")
-            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("funcionario");
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("funcionario")
+            << QStringLiteral("dtrReporteMesActualUsuario");
         QTest::newRow("jefe de area, imprimir area")
-            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("area");
+            << Rol::JefeArea << QStringLiteral("imprimir") << QStringLiteral("area")
+            << QStringLiteral("dtrReporteMesActualArea");
         QTest::newRow("super usuario, imprimir todo")
-            << Rol::SuperUsuario << QStringLiteral("imprimir") << QStringLiteral("todo");
+            << Rol::SuperUsuario << QStringLiteral("imprimir") << QStringLiteral("todo")
+            << QStringLiteral("dtrReporteMesActualGeneral");
         QTest::newRow("super usuario, estadisticas")
-            << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos");
+            << Rol::SuperUsuario << QStringLiteral("estadisticas") << QStringLiteral("tipos")
+            << QStringLiteral("frmEstadisticasSuperUsuario");
         QTest::newRow("super usuario, ordenar")
-            << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha");
+            << Rol::SuperUsuario << QStringLiteral("ordenar_asc") << QStringLiteral("fecha")
+            << QStringLiteral("frmSuperUsuario");
     }
     void everyMenuItemRerunsBothGrids() {
         QFETCH(Rol, rol);
         QFETCH(QString, boton);
         QFETCH(QString, item);
+        QFETCH(QString, ventana);
         ConsoleBase* console = openConsole(rol);
-        QCOMPARE(console->dtgMesActual->rowCount(), 4);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 4);
         insertOpen({kAna, QDate(2001, 12, 1), 47, "AC1", "D1", "T1"});
         insertArchived({kAna, QDate(2001, 7, 1), 25, "AC1", "D1", "T1"}, 8000);
 
-        console->tbrBarraHerramientas->clickMenuItem(boton, item);
-        QCOMPARE(console->dtgMesActual->rowCount(), 5);
-        QCOMPARE(console->adcMiArchivo->Recordset().RecordCount(), 4L);
-        QCOMPARE(QApplication::activeWindow(), console);
+        control<Toolbar>(console, "tbrBarraHerramientas")->clickMenuItem(boton, item);
+        QCOMPARE(control<DataGrid>(console, "dtgMesActual")->rowCount(), 5);
+        QCOMPARE(control<DataControl>(console, "adcMiArchivo")->Recordset().RecordCount(), 4L);
+        // A print entry shows its report, a chart entry its statistics window.
+        if (boton == QLatin1String("estadisticas"))
+            QCOMPARE(QApplication::activeWindow(),
+                     vt::forms::DefaultInstance<vt::output::frmEstadisticasSuperUsuario>::peek());
+        else
+            QCOMPARE(QApplication::activeWindow()->objectName(), ventana);
         QVERIFY(Boxes::shown().isEmpty());
     }
 };

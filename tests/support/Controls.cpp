@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -90,6 +91,12 @@ bool editCell(vt::forms::DataGrid* grid, int row, int column, const QString& tex
     }
     QTest::keyClick(editor, Qt::Key_Return);
     return true;
+}
+
+void chooseTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    if (!bar->isVisible()) qFatal("tabs %s not shown", qPrintable(tabs->objectName()));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 void flushDeferredDeletes() {

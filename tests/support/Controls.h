@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace vt::forms {
@@ -37,6 +38,8 @@ QStringList items(const QListWidget* list);
 void typeInto(QWidget* box, const QString& text);
 // Presses a button with the mouse.
 void press(QWidget* button);
+// Clicks the caption of a tab of a shown tab control.
+void chooseTab(QTabWidget* tabs, int index);
 
 // Opens the editor of a grid's cell as the user does (a click on the cell,
 // then F2) and hands it back, or nullptr when the cell cannot be edited.

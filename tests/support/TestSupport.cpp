@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/Fonts.h"
 
 namespace vt::test {
 
@@ -374,6 +375,7 @@ int runTests(int argc, char** argv, QObject* testObject) {
     }
     QApplication app(argc, argv);
     data::installLocale();
+    forms::installFonts();
     try {
         setUp();
     } catch (const db::RuntimeError& error) {

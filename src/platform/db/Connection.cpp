@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <atomic>
 
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
@@ -100,6 +101,7 @@ std::shared_ptr<Connection> Connection::open(const QString& connectionString) {
 
 std::shared_ptr<Connection> Connection::open(const QString& connectionString,
                                              const Options& options) {
+    quietDriverWarnings();
     const ConnectionString parsed = parse(connectionString);
     if (parsed.dsn.isEmpty())
         throw RuntimeError(
@@ -164,7 +166,7 @@ Connection::~Connection() {
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) {
-            if (inTransaction_) {
+            if (inTransaction_ && !lost_) {
                 try {
                     rollback();
                 } catch (const std::exception&) {
@@ -206,6 +208,7 @@ void Connection::beginTransaction(bool writeLock) {
     if (inTransaction_)
         throw RuntimeError(ErrorNumber::DatabaseError,
                            QStringLiteral("Ya hay una transacción abierta en esta conexión."));
+    reviveIfLost();
     if (dialect_.kind() == DbKind::SQLite) {
         // The SQLite driver, with autocommit off, opens a deferred
         // transaction at the first statement, which cannot take the write
@@ -215,12 +218,23 @@ void Connection::beginTransaction(bool writeLock) {
                   {}, Statement::Counting::Uncounted);
         manualTransaction_ = true;
     } else {
-        QSqlDatabase db = database();
-        if (!db.transaction())
-            throw RuntimeError(ErrorNumber::DatabaseError, errorText(db.lastError()));
+        const auto begin = [this] {
+            QSqlDatabase db = database();
+            if (db.transaction()) return true;
+            markLostIf(errorText(db.lastError()));
+            if (!lost_) throw databaseError(db.lastError());
+            return false;
+        };
+        // Nothing was done yet: a new session can take the transaction.
+        if (!begin()) {
+            reopen();
+            if (!begin()) throw databaseError(QStringLiteral("connection lost"));
+        }
         manualTransaction_ = false;
     }
     inTransaction_ = true;
+    writeLock_ = writeLock;
+    statementsInTransaction_ = 0;
 }
 
 void Connection::commit() {
@@ -232,7 +246,10 @@ void Connection::commit() {
         Statement(*this, QStringLiteral("COMMIT"), {}, Statement::Counting::Uncounted);
     } else {
         QSqlDatabase db = database();
-        if (!db.commit()) throw RuntimeError(ErrorNumber::DatabaseError, errorText(db.lastError()));
+        if (!db.commit()) {
+            markLostIf(errorText(db.lastError()));
+            throw databaseError(db.lastError());
+        }
     }
     inTransaction_ = false;
 }
@@ -240,13 +257,47 @@ void Connection::commit() {
 void Connection::rollback() {
     if (!inTransaction_) return;
     inTransaction_ = false;
+    // A lost session took its transaction with it.
+    if (lost_) return;
     if (manualTransaction_) {
         Statement(*this, QStringLiteral("ROLLBACK"), {}, Statement::Counting::Uncounted);
     } else {
         QSqlDatabase db = database();
-        if (!db.rollback())
-            throw RuntimeError(ErrorNumber::DatabaseError, errorText(db.lastError()));
+        if (!db.rollback()) {
+            markLostIf(errorText(db.lastError()));
+            if (!lost_) throw databaseError(db.lastError());
+        }
     }
+}
+
+void Connection::markLostIf(const QString& failureText) {
+    if (classify(failureText) == Failure::ConnectionLost) lost_ = true;
+}
+
+void Connection::reopen() {
+    std::shared_ptr<Connection> fresh = open(connectionString_, options_);
+    // This object keeps its identity (recordsets and data controls hold it);
+    // the new session takes the place of the old, which goes with `fresh`.
+    std::swap(name_, fresh->name_);
+    dialect_ = fresh->dialect_;
+    fresh->inTransaction_ = false;
+    fresh->lost_ = true;
+    lost_ = false;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        beginTransaction(writeLock_);
+    }
+}
+
+void Connection::reviveIfLost() {
+    if (lost_ && !inTransaction_) reopen();
+}
+
+bool Connection::reconnectForRetry() {
+    lost_ = true;
+    if (inTransaction_ && statementsInTransaction_ > 0) return false;
+    reopen();
+    return true;
 }
 
 namespace FaultInjection {

@@ -72,8 +72,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
     void rollback();
     bool inTransaction() const { return inTransaction_; }
 
+    // A connection that the server dropped (a restart, a dropped network) is
+    // opened anew from the same string at its next use, once: a statement
+    // that finds it lost runs once more on the new one, unless a transaction
+    // had already done work on the old one (that work is gone; the error is
+    // reported and the transaction must be rolled back and redone).
+    bool lost() const { return lost_; }
+
   private:
     Connection() = default;
+    // Replaces the session by a new one of the same data source; a
+    // transaction that was open (with no work done yet) is begun again.
+    void reopen();
+    // Before a statement: a connection found lost is opened anew when no
+    // transaction is open on it.
+    void reviveIfLost();
+    // After a statement failed because the connection is lost: true when the
+    // statement may run again on a new session (reopened here).
+    bool reconnectForRetry();
+    void markLostIf(const QString& failureText);
 
     QString name_;
     QString connectionString_;
@@ -81,6 +98,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     bool readOnly_ = false;
     bool inTransaction_ = false;
     bool manualTransaction_ = false;
+    bool writeLock_ = false;
+    bool lost_ = false;
+    int statementsInTransaction_ = 0;
     Options options_;
 
     friend class Statement;

@@ -1,30 +1,52 @@
 #include "platform/db/Dialect.h"
 
+#include <langinfo.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <cstring>
 
 namespace vt::db {
-
-QString Dialect::nullSafeEquals(const QString& lhs, const QString& rhs) const {
-    if (kind_ == DbKind::SQLite) return QStringLiteral("(%1 IS %2)").arg(lhs, rhs);
-    return QStringLiteral("(%1 IS NOT DISTINCT FROM %2)").arg(lhs, rhs);
-}
 
 QString Dialect::lastInsertIdQuery() const {
     if (kind_ == DbKind::SQLite) return QStringLiteral("SELECT last_insert_rowid()");
     return QStringLiteral("SELECT lastval()");
 }
 
-QString Dialect::trim(const QString& expr) const {
-    return QStringLiteral("TRIM(%1)").arg(expr);
+QString Dialect::currentDateQuery() const {
+    if (kind_ == DbKind::SQLite) return QStringLiteral("SELECT date('now', 'localtime')");
+    return QStringLiteral("SELECT CURRENT_DATE");
 }
 
 QString Dialect::lockTableExclusive(const QString& table) const {
     if (kind_ == DbKind::SQLite) return {};
     return QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(table);
+}
+
+QString Dialect::forUpdate() const {
+    if (kind_ == DbKind::SQLite) return {};
+    return QStringLiteral(" FOR UPDATE");
+}
+
+bool Dialect::narrowTextIsUtf8() const {
+    switch (kind_) {
+        case DbKind::SQLite:
+            // The SQLite driver hands out the database's own UTF-8 as it is.
+            return true;
+        case DbKind::PostgreSQL: {
+            // psqlODBC converts narrow texts from the session's UTF-8 to the
+            // character set of the process's locale (and fails on what that
+            // cannot hold): they stay UTF-8 under a UTF-8 locale.
+            const char* codeset = nl_langinfo(CODESET);
+            return codeset && std::strcmp(codeset, "UTF-8") == 0;
+        }
+        case DbKind::Other:
+            break;
+    }
+    return false;
 }
 
 QVariant Dialect::parameter(const QVariant& value) const {

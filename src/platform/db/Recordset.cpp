@@ -7,9 +7,12 @@
 #include <QSqlIndex>
 #include <QSqlRecord>
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
+#include "platform/db/BlockFetch.h"
+#include "platform/db/DatabaseErrors.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Statement.h"
@@ -38,9 +41,7 @@ RuntimeError noCurrentRow() {
 }
 
 RuntimeError rowChangedByOtherUser() {
-    return RuntimeError(ErrorNumber::RowChangedByOtherUser,
-                        QStringLiteral("La fila ha sido modificada o eliminada por otro usuario "
-                                       "desde que se leyó."));
+    return rowChangedError();
 }
 
 bool isIdentifierChar(QChar c) {
@@ -215,7 +216,22 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
     // SQLite reports nothing, and the vector grows as it must.
     const int expected = statement.rowsAffected();
     if (expected > 0 && expected < 10'000'000) rows.reserve(rows.size() + size_t(expected));
-    QSqlQuery& query = statement.query();
+    // Rows come in blocks straight off the statement where the block path
+    // knows every column; otherwise one value at a time through QtSql, from
+    // this statement or, when a block was abandoned half-way, a new run of it.
+    const size_t before = rows.size();
+    const auto keep = [&rows](std::vector<QVariant>&& values) {
+        rows.push_back({std::move(values), nullptr});
+    };
+    const BlockFetch::Outcome blocks =
+        BlockFetch::readRows(statement, connection_->dialect(), keep);
+    if (blocks == BlockFetch::Outcome::Read) return;
+    std::optional<Statement> again;
+    if (blocks == BlockFetch::Outcome::Abandoned) {
+        rows.erase(rows.begin() + std::ptrdiff_t(before), rows.end());
+        again.emplace(*connection_, source_, params_);
+    }
+    QSqlQuery& query = again ? again->query() : statement.query();
     while (query.next()) {
         Row row;
         row.values.reserve(size_t(count));
@@ -229,11 +245,7 @@ void Recordset::readRows(Statement& statement, std::vector<Row>& rows) const {
         }
         rows.push_back(std::move(row));
     }
-    if (query.lastError().type() != QSqlError::NoError) {
-        QString text = query.lastError().databaseText().trimmed();
-        if (text.isEmpty()) text = query.lastError().text().trimmed();
-        throw RuntimeError(ErrorNumber::DatabaseError, text);
-    }
+    if (query.lastError().type() != QSqlError::NoError) throw databaseError(query.lastError());
 }
 
 bool Recordset::fetchAllIfDeferred() const {
@@ -320,9 +332,28 @@ void Recordset::setAbsolutePosition(long position) {
 }
 
 void Recordset::moveTo(long index) {
-    if (hasCurrentRow()) emit aboutToLeaveRow();
+    leaveCurrentRow();
     current_ = index;
     emit moveComplete();
+}
+
+void Recordset::leaveRow() {
+    if (!fetched_ && !hasLocalCurrent()) return;  // nothing read, nothing edited
+    leaveCurrentRow();
+}
+
+void Recordset::leaveCurrentRow() {
+    if (!hasCurrentRow()) return;
+    emit aboutToLeaveRow();
+    if (!options_.updateOnLeave || !hasCurrentRow()) return;
+    const Pending* pending = rows_[size_t(current_)].pending.get();
+    if (!pending) return;
+    // A row added and left as it was started ("Nuevo", then another row or
+    // a refresh) holds nothing the user meant to store.
+    const bool untouched =
+        pending->isNew &&
+        std::none_of(pending->dirty.begin(), pending->dirty.end(), [](bool set) { return set; });
+    if (!untouched) writeCurrent();
 }
 
 void Recordset::MoveFirst() {
@@ -452,9 +483,7 @@ bool Recordset::isNewRow() const {
 }
 
 void Recordset::AddNew() {
-    if (fetched_ || hasLocalCurrent()) {
-        if (hasCurrentRow()) emit aboutToLeaveRow();
-    }
+    if (fetched_ || hasLocalCurrent()) leaveCurrentRow();
     emit willChangeRecord(ChangeReason::AddNew);
     Row row;
     row.values.reserve(size_t(names_.size()));
@@ -474,6 +503,10 @@ void Recordset::Update() {
     // Bound controls put their pending edits into the row first.
     emit aboutToLeaveRow();
     if (!hasCurrentRow()) throw noCurrentRow();
+    writeCurrent();
+}
+
+void Recordset::writeCurrent() {
     const long index = current_;
     if (!rows_[size_t(index)].pending) return;
     resolveUpdateTarget();
@@ -490,7 +523,12 @@ void Recordset::CancelUpdate() {
     if (!hasCurrentRow()) return;
     const long index = current_;
     Row& row = rows_[size_t(index)];
-    if (!row.pending) return;
+    if (!row.pending) {
+        // Bound controls may hold edits not yet put into the row: they show
+        // the row as read again.
+        emit moveComplete();
+        return;
+    }
     if (row.pending->isNew) {
         rows_.erase(rows_.begin() + index);
         emit rowRemoved(int(index));
@@ -530,10 +568,11 @@ void Recordset::Delete() {
     }
     rows_.erase(rows_.begin() + index);
     if (addNewReturn_ > index) --addNewReturn_;
-    emit rowRemoved(int(index));
-    // The row that followed becomes current (EOF after the last one).
+    // The row that followed becomes current (EOF after the last one). No
+    // MoveComplete: the program did not move, and handlers that act on a move
+    // (the enabling of buttons) must not see the delete as one.
     current_ = std::min(index, long(rows_.size()));
-    emit moveComplete();
+    emit rowRemoved(int(index));
 }
 
 void Recordset::setUpdateTable(const QString& table, const QStringList& keyColumns) {
@@ -551,7 +590,15 @@ void Recordset::resolveUpdateTarget() {
             QStringLiteral("No se puede escribir en el conjunto de registros: su consulta no "
                            "nombra una tabla."));
     QSqlDatabase db = connection_->database();
-    const QSqlRecord columns = db.record(table);
+    QSqlRecord columns = db.record(table);
+    if (columns.isEmpty()) {
+        // The driver's catalogue call reports no failure: a statement tells
+        // a missing table from a lost session, and opens a new one for it.
+        db = QSqlDatabase();
+        Statement(*connection_, QStringLiteral("SELECT 1"), {}, Statement::Counting::Uncounted);
+        db = connection_->database();
+        columns = db.record(table);
+    }
     if (columns.isEmpty())
         throw RuntimeError(
             ErrorNumber::DatabaseError,

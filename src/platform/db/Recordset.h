@@ -47,8 +47,9 @@ enum class ChangeReason { Edit, AddNew, Update, Delete };
 //    MoveFirst/MoveLast on an empty recordset, Move(0) without a current row;
 //    so do Fields/setField/Update/Delete without a current row;
 //  - every move (Move(0) included) emits aboutToLeaveRow while the old row is
-//    still current, then moveComplete; AddNew, Delete, CancelUpdate and
-//    Requery emit moveComplete as well, since the current row changes;
+//    still current, then moveComplete; AddNew, CancelUpdate and Requery emit
+//    moveComplete as well, since the current row changes (Delete does not,
+//    see below);
 //  - Fields(name) case-insensitive; a bare name finds the first column of
 //    that name (joins of tables sharing a column name); an unknown name
 //    raises 3265 naming the field;
@@ -73,7 +74,15 @@ enum class ChangeReason { Edit, AddNew, Update, Delete };
 //    ErrorNumber::RowChangedByOtherUser instead of being overwritten;
 //  - moving off an edited or new row keeps its changes pending; they are
 //    written by Update once the row is current again, or dropped by
-//    CancelUpdate or Requery.
+//    CancelUpdate or Requery. With Options::updateOnLeave (every data
+//    control's recordset) the row is written instead before a move or an
+//    AddNew leaves it, and a write that fails keeps it current, still pending;
+//    an added row that nothing was put into stays pending unwritten (a
+//    refresh drops it), since writing it would store an empty row;
+//  - Delete removes the row; the row that followed becomes current without
+//    a MoveComplete (nothing was moved);
+//  - CancelUpdate puts back the row as read, and bound controls show it
+//    again (their unwritten edits go too).
 // With deferred fetching (the server-side cursor of windows that only add
 // rows) opening reads the column layout alone; rows are fetched the first time
 // they are needed (a move, RecordCount, a value, the position). AddNew and
@@ -83,6 +92,8 @@ class Recordset : public QObject {
   public:
     struct Options {
         bool deferFetch = false;
+        // Write an edited or new row before a move or an AddNew leaves it.
+        bool updateOnLeave = false;
     };
 
     Recordset(std::shared_ptr<Connection> connection, QString source, QVariantList params = {});
@@ -110,6 +121,10 @@ class Recordset : public QObject {
     // Move(0) stays on the row; it gives bound controls the chance to write
     // their pending edits into it (aboutToLeaveRow) and then reports MoveComplete.
     void Move(long rows);
+    // The row is about to be left for good (its recordset is replaced): bound
+    // controls write into it and, with updateOnLeave, a pending row is
+    // written. Throws, leaving it pending, when the write fails.
+    void leaveRow();
 
     // Columns.
     int fieldCount() const;
@@ -179,6 +194,10 @@ class Recordset : public QObject {
     void prepareNavigation();
     void resolveUpdateTarget();
     void moveTo(long index);  // -1 BOF, size EOF
+    // Bound controls write into the current row; with updateOnLeave a
+    // pending row is written (throws, staying on it, when that fails).
+    void leaveCurrentRow();
+    void writeCurrent();
     void insertRow(long index);
     void updateRow(long index);
     QVariant bindable(int column, const QVariant& value) const;

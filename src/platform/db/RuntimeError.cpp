@@ -2,10 +2,12 @@
 
 namespace vt::db {
 
-RuntimeError::RuntimeError(long number, const QString& description, Refusal refusal)
+RuntimeError::RuntimeError(long number, const QString& description, Failure failure,
+                           const QString& nativeCode)
     : std::runtime_error(description.toStdString()),
       number_(number),
       description_(description),
-      refusal_(refusal) {}
+      failure_(failure),
+      nativeCode_(nativeCode) {}
 
 }  // namespace vt::db

@@ -18,34 +18,40 @@ constexpr long RowChangedByOtherUser = -2147217864;  // optimistic-locking confl
 constexpr long DatabaseError = -2147467259;          // anything the database refused
 }  // namespace ErrorNumber
 
-// What a database refusal was about, where the database tells it (see
-// DatabaseErrors.h); a window that explains a refusal in its own words
-// decides by this, never by the database's text.
-enum class Refusal {
-    None,              // not a refusal of the data, or one not told apart
-    DuplicateKey,      // a row with the same key (or unique value) exists
-    MissingReference,  // a code that its referred table does not hold
-    StillReferenced,   // other rows refer to the row deleted or re-keyed
-    Reference,         // one of the two above, the database does not say which
-    MissingValue,      // a column that must hold a value got none
-    InvalidValue,      // a value its column does not take (type, range, check)
-    TooLong,           // a text longer than its column takes
+// What the database refused, as far as the layer tells the usual cases
+// apart on both databases (see DatabaseErrors.h).
+enum class Failure {
+    Other,           // anything else: the driver's own text is shown
+    OutOfRange,      // a value the column's rule refuses (a month 13)
+    BadValue,        // a text that does not read as the column's type
+    TooLong,         // a text longer than its column
+    Required,        // a missing value of a column that needs one
+    Duplicate,       // a key or unique value that exists already
+    RefusedKey,      // a reference to a row that does not exist, or a row still referred to
+    Locked,          // another session holds the lock the statement waited for
+    ConnectionLost,  // the connection to the server is gone
+    RowChanged,      // the row changed or vanished since it was read
 };
 
 // A run-time error with a number and a description. Every failure of the
 // platform layer is one of these; handlers report them, never crash on them.
+// A database failure also says which usual case it is and carries the
+// database's own error code.
 class RuntimeError : public std::runtime_error {
   public:
-    RuntimeError(long number, const QString& description, Refusal refusal = Refusal::None);
+    RuntimeError(long number, const QString& description, Failure failure = Failure::Other,
+                 const QString& nativeCode = {});
 
     long number() const { return number_; }
     const QString& description() const { return description_; }
-    Refusal refusal() const { return refusal_; }
+    Failure failure() const { return failure_; }
+    const QString& nativeCode() const { return nativeCode_; }
 
   private:
     long number_;
     QString description_;
-    Refusal refusal_;
+    Failure failure_;
+    QString nativeCode_;
 };
 
 }  // namespace vt::db

@@ -14,43 +14,33 @@
 
 namespace vt::db {
 
-namespace {
-
-QString describe(const QSqlError& error) {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty()) text = error.text().trimmed();
-    if (text.isEmpty()) text = QStringLiteral("La base de datos rechazó la sentencia.");
-    return text;
-}
-
-// The SQLSTATE of the statement's last failure; Qt keeps only the driver's
-// native code, which psqlODBC and the SQLite driver do not fill usefully.
-QString sqlStateOf(const QSqlQuery& query) {
-    const QVariant handle = query.result()->handle();
-    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) return {};
-    SQLHANDLE statement = *static_cast<const SQLHANDLE*>(handle.constData());
-    if (!statement) return {};
-    SQLCHAR state[6] = {};
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    if (!SQL_SUCCEEDED(
-            SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, nullptr, 0, &length)))
-        return {};
-    return QString::fromLatin1(reinterpret_cast<const char*>(state));
-}
-
-RuntimeError failure(const QSqlQuery& query, const QString& sql) {
-    return statementError(sqlStateOf(query), describe(query.lastError()), sql);
-}
-
-}  // namespace
-
 Statement::Statement(Connection& connection, const QString& sql, const QVariantList& params,
-                     Counting counting)
-    : query_(connection.database()) {
+                     Counting counting) {
     if (counting == Counting::Counted) FaultInjection::countStatement();
+    connection.reviveIfLost();
+    try {
+        run(connection, sql, params);
+    } catch (const RuntimeError& error) {
+        if (error.failure() != Failure::ConnectionLost) throw;
+        // The server went away (a restart, a dropped network): a connection
+        // that holds no unfinished work opens anew and runs the statement
+        // once more; a second failure is the one reported.
+        query_ = QSqlQuery();
+        if (!connection.reconnectForRetry()) throw;
+        run(connection, sql, params);
+    }
+    if (connection.inTransaction()) ++connection.statementsInTransaction_;
+}
+
+void Statement::run(Connection& connection, const QString& sql, const QVariantList& params) {
+    query_ = QSqlQuery(connection.database());
     query_.setForwardOnly(true);
-    if (!query_.prepare(sql)) throw failure(query_, sql);
+    const auto fail = [&] {
+        RuntimeError error = databaseError(query_.lastError());
+        if (error.failure() == Failure::ConnectionLost) connection.lost_ = true;
+        throw error;
+    };
+    if (!query_.prepare(sql)) fail();
     if (const int timeout = connection.options_.commandTimeoutSeconds; timeout > 0) {
         const QVariant handle = query_.result()->handle();
         if (handle.metaType() == QMetaType::fromType<SQLHANDLE>()) {
@@ -61,7 +51,7 @@ Statement::Statement(Connection& connection, const QString& sql, const QVariantL
     }
     const Dialect& dialect = connection.dialect();
     for (const QVariant& value : params) query_.addBindValue(dialect.parameter(value));
-    if (!query_.exec()) throw failure(query_, sql);
+    if (!query_.exec()) fail();
 }
 
 QVector<bool> Statement::bitColumns(const QSqlRecord& record) {

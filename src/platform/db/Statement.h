@@ -13,8 +13,11 @@ class Connection;
 
 // One statement run on a connection: prepared, its values bound, run with the
 // connection's command time-out, forward only. Every failure is a
-// RuntimeError carrying the driver's message. Counted by FaultInjection
-// unless it is the layer's own session or transaction control.
+// RuntimeError described by the layer's table of database errors
+// (DatabaseErrors.h). A connection found lost is opened anew, and the
+// statement run once more, when no unfinished transaction work would be lost
+// by it. Counted by FaultInjection unless it is the layer's own session or
+// transaction control.
 class Statement {
   public:
     enum class Counting { Counted, Uncounted };
@@ -36,6 +39,8 @@ class Statement {
     QSqlRecord record() const;
 
   private:
+    void run(Connection& connection, const QString& sql, const QVariantList& params);
+
     QSqlQuery query_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/forms/BoundControls.h"
 
+#include <QEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/db/FieldTypes.h"
@@ -237,6 +239,10 @@ void ListBinding::choose(int index) {
     chooseInternal(index, true);
 }
 
+void ListBinding::pick(int index) {
+    chooseInternal(index, true, true);
+}
+
 int ListBinding::count() const {
     return int(texts_.size());
 }
@@ -283,7 +289,7 @@ void ListBinding::refill() {
     chooseInternal(keep.isValid() ? indexOfValue(keep) : -1, false);
 }
 
-void ListBinding::chooseInternal(int index, bool byChoice) {
+void ListBinding::chooseInternal(int index, bool byChoice, bool picked) {
     if (index < -1 || index >= texts_.size()) index = -1;
     chosen_ = index;
     if (byChoice) dirty_ = true;
@@ -305,7 +311,7 @@ void ListBinding::chooseInternal(int index, bool byChoice) {
     if (chosen_ != index) return;  // a handler of that move chose again
     emit choiceChanged(index);
     const QString text = Text();
-    if (text != lastText_) {
+    if (text != lastText_ || picked) {
         lastText_ = text;
         emit Change();
     }
@@ -347,7 +353,18 @@ DataCombo::DataCombo(QWidget* parent) : QComboBox(parent), ListControl(new ListB
     });
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (syncing_) return;
-        runGuarded([this, index] { binding_->choose(index); });
+        handledIndex_ = index;
+        // A change by code gets no activation: forget it once the event ends.
+        QTimer::singleShot(0, this, [this] { handledIndex_ = -2; });
+        runGuarded([this, index] { binding_->pick(index); });
+    });
+    // The user picked an entry: when it is the one already shown no index
+    // changed, yet it is a choice all the same.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        const bool handled = handledIndex_ == index;
+        handledIndex_ = -2;
+        if (handled || syncing_) return;
+        runGuarded([this, index] { binding_->pick(index); });
     });
     connect(binding_, &ListBinding::Change, this, &DataCombo::Change);
 }
@@ -369,10 +386,23 @@ DataList::DataList(QWidget* parent) : QListWidget(parent), ListControl(new ListB
     });
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
         if (syncing_) return;
-        runGuarded([this, row] { binding_->choose(row); });
+        runGuarded([this, row] { binding_->pick(row); });
     });
-    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
+    viewport()->installEventFilter(this);
+    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // A click on the entry already chosen chooses it again.
+        const int clicked = row(item);
+        if (clicked == rowAtPress_ && clicked == currentRow())
+            runGuarded([this, clicked] { binding_->pick(clicked); });
+        emit Click();
+    });
     connect(binding_, &ListBinding::Change, this, &DataList::Change);
+}
+
+bool DataList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == viewport() && event->type() == QEvent::MouseButtonPress)
+        rowAtPress_ = currentRow();
+    return QListWidget::eventFilter(watched, event);
 }
 
 }  // namespace vt::forms

@@ -86,7 +86,6 @@ class BoundTextBox : public QLineEdit, public BoundControl {
     const QString& displayFormat() const { return format_; }
 
     QString Text() const { return text(); }
-    void setText_(const QString& text) { setText(text); }
 
     // The length limit holds for what the user types; a text that the program
     // puts here (a stored value, a contract's rate) is shown whole, never cut.
@@ -123,7 +122,9 @@ class BoundCheckBox : public QCheckBox, public BoundControl {
 //    read again whenever RowSource gets new rows (its Refresh) and by Refresh;
 //  - choosing an entry makes its row the current row of RowSource and sets
 //    BoundText to that row's BoundColumn; Change is emitted whenever the shown
-//    text changes (a choice, a refill that loses the choice, a bound value);
+//    text changes (a choice, a refill that loses the choice, a bound value),
+//    and after every entry the user picks, even the one already shown (after
+//    a refill the same text may stand for a choice the window has not seen);
 //    a refill keeps the chosen value when the new list still holds it;
 //  - with a DataSource, the current row's DataField value chooses the entry
 //    (the first whose BoundColumn equals it) whenever that row changes, and a
@@ -153,6 +154,8 @@ class ListBinding : public QObject {
     QString Text() const;                     // the shown ListField text
     int chosenIndex() const { return chosen_; }
     void choose(int index);  // -1 clears the choice
+    // The user picked the entry (-1: cleared it): Change follows in any case.
+    void pick(int index);
     int count() const;
     QString itemText(int index) const;
     const QStringList& items() const { return texts_; }
@@ -166,7 +169,7 @@ class ListBinding : public QObject {
     void Change();
 
   private:
-    void chooseInternal(int index, bool byChoice);
+    void chooseInternal(int index, bool byChoice, bool picked = false);
     void readFromRow();
     void writeToRow();
     void refill();
@@ -217,6 +220,11 @@ class DataCombo : public QComboBox, public ListControl {
 
   signals:
     void Change();
+
+  private:
+    // Index the current-index signal just handled, until the user's
+    // activation that may follow it in the same event.
+    int handledIndex_ = -2;
 };
 
 // Data list: the same binding shown as an always-open list.
@@ -228,6 +236,10 @@ class DataList : public QListWidget, public ListControl {
   signals:
     void Change();
     void Click();
+
+  private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    int rowAtPress_ = -2;  // current row when the mouse went down on the list
 };
 
 }  // namespace vt::forms

@@ -35,8 +35,14 @@ void DataControl::Refresh() {
     if (recordSource_.trimmed().isEmpty())
         throw db::RuntimeError(db::ErrorNumber::DatabaseError,
                                QStringLiteral("No se ha establecido el origen de los registros."));
+    // The row the user edited is left: written first, as a move writes it.
+    if (recordset_) recordset_->leaveRow();
     db::Recordset::Options options;
     options.deferFetch = cursorLocation == CursorLocation::Server;
+    // One rule for every window: a row with pending edits is written before
+    // the control leaves it, as the user expects of a form that shows it,
+    // so that no window shows as stored what is not.
+    options.updateOnLeave = true;
     auto fresh = std::make_unique<db::Recordset>(connection(), recordSource_, params_, options);
     if (!updateTable_.isEmpty()) fresh->setUpdateTable(updateTable_, updateKeys_);
     std::unique_ptr<db::Recordset> old = std::move(recordset_);
@@ -81,7 +87,11 @@ void DataControl::attach(db::Recordset* rs) {
     connect(rs, &db::Recordset::willChangeRecord, this, &DataControl::WillChangeRecord);
     connect(rs, &db::Recordset::rowsReset, this, &DataControl::rowsReset);
     connect(rs, &db::Recordset::rowInserted, this, &DataControl::rowInserted);
-    connect(rs, &db::Recordset::rowRemoved, this, &DataControl::rowRemoved);
+    connect(rs, &db::Recordset::rowRemoved, this, [this](int row) {
+        emit rowRemoved(row);
+        // Another row stands where the deleted one was: bound controls show it.
+        emit currentRowChanged();
+    });
     connect(rs, &db::Recordset::rowChanged, this, &DataControl::rowChanged);
 }
 

@@ -13,8 +13,12 @@ namespace vt::forms {
 // The invisible data control of a window: one query against the data source,
 // its recordset, and the events that bound controls and handlers rely on.
 // Signals stay on the control across refreshes, so bound controls connect
-// once. The connection is opened on the first Refresh (or shared by
-// setConnection for windows that write several rows in one transaction).
+// once. A row with pending edits is written before a move, an AddNew or a
+// Refresh leaves it (a write that fails keeps it current and pending, and
+// raises the error in the handler that moved or refreshed); a window that
+// means to drop them calls CancelUpdate first. The connection is opened on the
+// first Refresh (or shared by setConnection for windows that write several rows in one
+// transaction).
 class DataControl : public QObject {
     Q_OBJECT
   public:
@@ -34,11 +38,18 @@ class DataControl : public QObject {
     void setConnection(std::shared_ptr<db::Connection> connection);
     std::shared_ptr<db::Connection> connection();  // opens it when needed
 
-    // Runs the query; the first row becomes current; MoveComplete follows.
+    // Writes a pending row (see above), then runs the query; the first row
+    // becomes current; MoveComplete follows.
     // A query that fails leaves the previous rows in place. The recordset it
     // replaces stays valid until the event loop runs again, so a handler that
     // still holds it does not crash.
     void Refresh();
+    // Refresh run twice, as the designed windows re-read a list that another
+    // session may have changed; the statements they run stay as designed.
+    void RefreshTwice() {
+        Refresh();
+        Refresh();
+    }
     bool hasRecordset() const { return recordset_ != nullptr; }
     // The current recordset; throws ObjectNotSet (91) before the first Refresh.
     db::Recordset& Recordset();
@@ -50,9 +61,10 @@ class DataControl : public QObject {
     void setUpdateTable(const QString& table, const QStringList& keyColumns = {});
 
   signals:
-    // The current row changed (refresh, move, add-new, delete). Bound
-    // controls show the new row on currentRowChanged, which comes first;
-    // window handlers connect to MoveComplete.
+    // The current row changed (refresh, move, add-new; a delete gives
+    // currentRowChanged alone). Bound controls show the new row on
+    // currentRowChanged, which comes first; window handlers connect to
+    // MoveComplete.
     void currentRowChanged();
     void MoveComplete();
     void WillChangeRecord(vt::db::ChangeReason reason);

@@ -3,10 +3,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
@@ -39,10 +42,13 @@ const QString kDateEditFormat = QStringLiteral("dd/MM/yyyy");
 
 }  // namespace
 
-// The table view, with a way to write an open editor into its row.
+// The grid's table, with a way to write an open editor into its row.
+// Moving the current row with the keyboard (arrows, page keys, Home, End)
+// is choosing that row, as a click is.
 class DataGrid::View : public QTableView {
   public:
     using QTableView::QTableView;
+    std::function<void()> chosenByKeyboard;
 
     void commitEditor() {
         if (state() != QAbstractItemView::EditingState || committing_) return;
@@ -52,6 +58,14 @@ class DataGrid::View : public QTableView {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
         committing_ = false;
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const int before = currentIndex().isValid() ? currentIndex().row() : -1;
+        QTableView::keyPressEvent(event);
+        const int after = currentIndex().isValid() ? currentIndex().row() : -1;
+        if (after >= 0 && after != before && chosenByKeyboard) chosenByKeyboard();
     }
 
   private:
@@ -256,7 +270,11 @@ DataGrid::DataGrid(QWidget* parent)
     // through every cell to get past a grid.
     view_->setTabKeyNavigation(false);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows as high as their text needs, so that a small grid shows several.
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // The last column takes the width left, so that no blank half remains.
+    view_->horizontalHeader()->setStretchLastSection(true);
     caption_->setBuddy(view_);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
@@ -266,6 +284,7 @@ DataGrid::DataGrid(QWidget* parent)
                 syncSelection();  // shows where the recordset really is
             });
     connect(view_, &QTableView::clicked, this, [this] { emit Click(); });
+    view_->chosenByKeyboard = [this] { emit Click(); };
     view_->setItemDelegate(new CellEditors(this, model_));
 }
 
@@ -387,9 +406,17 @@ void DataGrid::resetModel() {
 }
 
 void DataGrid::applyColumnLayout() {
+    QHeaderView* header = view_->horizontalHeader();
     for (int i = 0; i < columns_.size(); ++i) {
         view_->setColumnHidden(i, !columns_[i].visible);
-        if (columns_[i].widthTwips > 0) view_->setColumnWidth(i, twips(columns_[i].widthTwips));
+        int width = columns_[i].widthTwips > 0 ? twips(columns_[i].widthTwips) : 0;
+        // Never narrower than its caption: a cut caption names no column.
+        // The style may draw a caption bold (the current column's): room for that.
+        if (i < header->count())
+            width = std::max(
+                width, header->sectionSizeHint(i) + 2 * header->fontMetrics().averageCharWidth());
+        if (width > view_->columnWidth(i) || columns_[i].widthTwips > 0)
+            view_->setColumnWidth(i, width);
     }
 }
 

@@ -53,9 +53,13 @@ QString withComma(QString text) {
     return text;
 }
 
+// At most 15 significant digits, as the original runtime writes a number:
+// a sum of decimals that binary arithmetic left a hair off (0.1 + 0.2) reads
+// as the decimal it stands for.
 QString plainNumber(double v) {
     // + 0.0 turns a negative zero into zero, so that it shows without a sign.
-    return withComma(QString::number(v + 0.0, 'f', QLocale::FloatingPointShortest));
+    const double rounded = QString::number(v + 0.0, 'g', 15).toDouble() + 0.0;
+    return withComma(QString::number(rounded, 'f', QLocale::FloatingPointShortest));
 }
 
 QString fixedNumber(double v, int decimals) {

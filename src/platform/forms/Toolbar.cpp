@@ -1,11 +1,13 @@
 #include "platform/forms/Toolbar.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QTime>
+#include <algorithm>
 
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Screen.h"
@@ -123,21 +125,54 @@ void Toolbar::clickMenuItem(const QString& buttonKey, const QString& itemKey) {
     if (b->isEnabled() && action->isEnabled()) action->trigger();
 }
 
-PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent) {
+// The panels stand side by side from the left edge, each as wide as
+// designed; those that do not fit in a narrow window are cut at its edge
+// instead of widening it.
+class PanelStatusBar::Strip : public QWidget {
+  public:
+    explicit Strip(QWidget* parent) : QWidget(parent) {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override {
+        int height = 0;
+        for (const QWidget* panel : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            height = std::max(height, panel->sizeHint().height());
+        return {0, height};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+    void place(const QVector<QLabel*>& panels, const QVector<int>& widths) {
+        int x = 0;
+        for (int i = 0; i < panels.size(); ++i) {
+            const int w = widths[i] > 0 ? widths[i] : panels[i]->sizeHint().width();
+            panels[i]->setGeometry(x, 0, w, height());
+            x += w + 2;
+        }
+    }
+};
+
+PanelStatusBar::PanelStatusBar(QWidget* parent) : QStatusBar(parent), strip_(new Strip(this)) {
     setSizeGripEnabled(false);
+    addWidget(strip_, 1);
+    strip_->installEventFilter(this);
     timer_.setInterval(1000);
     connect(&timer_, &QTimer::timeout, this, &PanelStatusBar::tick);
 }
 
+bool PanelStatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == strip_ && event->type() == QEvent::Resize) strip_->place(panels_, widths_);
+    return QStatusBar::eventFilter(watched, event);
+}
+
 int PanelStatusBar::addPanel(PanelStyle style, int widthTwips) {
-    auto* label = new QLabel(this);
+    auto* label = new QLabel(strip_);
     label->setObjectName(QStringLiteral("panel%1").arg(panels_.size() + 1));
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    if (widthTwips > 0) label->setMinimumWidth(twips(widthTwips));
-    addPermanentWidget(label);
     panels_.append(label);
+    widths_.append(widthTwips > 0 ? twips(widthTwips) : 0);
     styles_.append(style);
+    strip_->updateGeometry();
+    strip_->place(panels_, widths_);
     if (style != PanelStyle::Text) {
         tick();
         if (!timer_.isActive()) timer_.start();

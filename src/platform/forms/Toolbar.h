@@ -44,8 +44,9 @@ class Toolbar : public QToolBar {
     QHash<QString, QAction*> items_;  // "button/item"
 };
 
-// Status bar with numbered panels (1-based, as the windows count them);
-// date and time panels keep themselves current.
+// Status bar with numbered panels (1-based, as the windows count them), set
+// side by side from the left edge at their designed widths; date and time
+// panels keep themselves current.
 class PanelStatusBar : public QStatusBar {
     Q_OBJECT
   public:
@@ -57,9 +58,15 @@ class PanelStatusBar : public QStatusBar {
     QString panelText(int index) const;
     int panelCount() const { return panels_.size(); }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    class Strip;
     void tick();
+    Strip* strip_;
     QVector<QLabel*> panels_;
+    QVector<int> widths_;  // pixels; 0: as wide as its text
     QVector<PanelStyle> styles_;
     QTimer timer_;
 };

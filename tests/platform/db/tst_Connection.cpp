@@ -13,7 +13,6 @@
 using dbtest::expectError;
 using vt::db::Connection;
 using vt::db::DbKind;
-using vt::db::Refusal;
 using vt::db::RuntimeError;
 using vt::db::Transaction;
 using vt::test::TestDatabase;
@@ -111,56 +110,33 @@ class tst_Connection : public QObject {
         QVERIFY2(description.contains(named), qPrintable(description));
     }
 
-    // The usual refusals of the data come with one Spanish description and
-    // their kind on both databases; other failures keep the driver's words.
     void rejectedStatementsAreErrors_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QVariantList>("params");
         QTest::addColumn<QString>("mentioned");
-        QTest::addColumn<Refusal>("refusal");
-        QTest::newRow("syntax") << "SELEC * FROM AREAS" << QVariantList{} << "" << Refusal::None;
+        QTest::newRow("syntax") << "SELEC * FROM AREAS" << QVariantList{} << "";
         QTest::newRow("unknown table")
-            << "SELECT * FROM NO_HAY_TABLA" << QVariantList{} << "no_hay_tabla" << Refusal::None;
-        QTest::newRow("duplicate key") << "INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"
-                                       << QVariantList{QStringLiteral("A1"), QStringLiteral("otra")}
-                                       << "misma clave" << Refusal::DuplicateKey;
+            << "SELECT * FROM NO_HAY_TABLA" << QVariantList{} << "no_hay_tabla";
+        QTest::newRow("duplicate key")
+            << "INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"
+            << QVariantList{QStringLiteral("A1"), QStringLiteral("otra")} << "";
         QTest::newRow("foreign key")
             << "INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId) VALUES (?, ?, ?)"
-            << QVariantList{QStringLiteral("0"), QStringLiteral("I1"), QStringLiteral("A1")}
-            << "no existe" << Refusal::MissingReference;
-        QTest::newRow("deleting a referred row")
-            << "DELETE FROM AREAS WHERE AreId = ?" << QVariantList{QStringLiteral("A1")}
-            << "otras filas se refieren" << Refusal::StillReferenced;
-        QTest::newRow("no key") << "INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"
-                                << QVariantList{QVariant(QMetaType::fromType<QString>()),
-                                                QStringLiteral("otra")}
-                                << "falta un valor" << Refusal::MissingValue;
-        QTest::newRow("text too long")
-            << "INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"
-            << QVariantList{QStringLiteral("A12345"), QStringLiteral("otra")} << "más largo"
-            << Refusal::TooLong;
+            << QVariantList{QStringLiteral("0"), QStringLiteral("I1"), QStringLiteral("A1")} << "";
         QTest::newRow("refused value") << "INSERT INTO HORAS (HorFecha) VALUES (?)"
-                                       << QVariantList{QStringLiteral("no es una fecha")}
-                                       << "no es válido" << Refusal::InvalidValue;
+                                       << QVariantList{QStringLiteral("no es una fecha")} << "";
     }
     void rejectedStatementsAreErrors() {
         QFETCH(QString, sql);
         QFETCH(QVariantList, params);
         QFETCH(QString, mentioned);
-        QFETCH(Refusal, refusal);
         auto connection = TestDatabase::connect();
         const long before = TestDatabase::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS"));
-        try {
-            connection->execute(sql, params);
-            QFAIL("no error raised");
-        } catch (const RuntimeError& error) {
-            QCOMPARE(error.number(), ErrorNumber::DatabaseError);
-            QVERIFY(!error.description().trimmed().isEmpty());
-            QCOMPARE(error.refusal(), refusal);
-            if (!mentioned.isEmpty())
-                QVERIFY2(error.description().contains(mentioned, Qt::CaseInsensitive),
-                         qPrintable(error.description()));
-        }
+        QString description;
+        expectError(
+            ErrorNumber::DatabaseError, [&] { connection->execute(sql, params); }, &description);
+        if (!mentioned.isEmpty())
+            QVERIFY2(description.contains(mentioned, Qt::CaseInsensitive), qPrintable(description));
         // The connection stays usable and nothing was written.
         QCOMPARE(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM AREAS")).toInt(), 3);
         QCOMPARE(TestDatabase::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS")), before);

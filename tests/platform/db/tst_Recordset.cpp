@@ -187,7 +187,8 @@ class tst_Recordset : public QObject {
         rs->Update();
         QCOMPARE(log.take(), (QStringList{"leave", "will-update", "changed 3"}));
         rs->Delete();
-        QCOMPARE(log.take(), (QStringList{"will-delete", "removed 3", "moved"}));
+        // Nothing moved: no MoveComplete, whose handlers would take it for a move.
+        QCOMPARE(log.take(), (QStringList{"will-delete", "removed 3"}));
         rs->Requery();
         QCOMPARE(log.take(), (QStringList{"reset", "moved"}));
         QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
@@ -68,6 +69,27 @@ void insertContract() {
     insert(Contract{});
 }
 
+// The areas on a grid shown at a usable size, with a box bound to the
+// description: what the user edits and leaves.
+struct AreasOnAGrid {
+    explicit AreasOnAGrid(QObject* owner) : adc(owner) {
+        adc.setRecordSource(kAreas);
+        adc.Refresh();
+        grid.setDataSource(&adc);
+        grid.resize(400, 200);
+        grid.show();
+        txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    }
+    void clickRow(int row) {
+        QTableView* view = grid.view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 0)).center());
+    }
+    DataControl adc;
+    DataGrid grid;
+    BoundTextBox txtDescripcion;
+};
+
 long errorNumberOf(const std::function<void()>& step) {
     try {
         step();
@@ -106,6 +128,16 @@ class TestDataControls : public QObject {
     void gridEditsCellsInPlace_data();
     void gridEditsCellsInPlace();
     void gridEditorWritesBeforeTheUpdate();
+
+    void leavingAnEditedRowWritesIt_data();
+    void leavingAnEditedRowWritesIt();
+    void refusedWriteOnLeavingKeepsTheRow();
+    void addedRowLeftEmptyIsNotWritten_data();
+    void addedRowLeftEmptyIsNotWritten();
+    void cancelUpdateShowsTheRowAsStored();
+    void deleteIsNoMove();
+    void pickingTheShownEntryAgainIsAChange();
+    void keyboardChoiceOfAGridRowIsAClick();
 };
 
 void TestDataControls::init() {
@@ -252,7 +284,7 @@ void TestDataControls::textBoxWritesOnlyChangedText() {
 
     // Text put there by code counts as changed; an emptied box stores null.
     adc.Recordset().MoveNext();
-    txtDescripcion.setText_(QStringLiteral("Doble"));
+    txtDescripcion.setText(QStringLiteral("Doble"));
     txtPorcentaje.setText(QString());
     adc.Recordset().Move(0);
     adc.Recordset().Update();
@@ -576,11 +608,12 @@ void TestDataControls::gridOverJoinedQuery() {
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(moves.size(), 1);
     view->setFocus();
-    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Up);  // choosing by keyboard is a Click too
     QCOMPARE(adc.Recordset().AbsolutePosition(), 2L);
+    QCOMPARE(clicks.size(), 2);
     grid.clickRow(0);
     QCOMPARE(adc.Recordset().AbsolutePosition(), 1L);
-    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(clicks.size(), 3);
 
     // Moves of the recordset select the grid row.
     adc.Recordset().MoveLast();
@@ -738,6 +771,205 @@ void TestDataControls::gridEditorWritesBeforeTheUpdate() {
         TestDatabase::scalar(QStringLiteral("SELECT FunInsCategoria FROM FUNCIONARIOS_INSTITUTOS")),
         QVariant(QStringLiteral("B3")));
     QVERIFY(!grid.view()->indexWidget(grid.view()->model()->index(0, 0)));
+}
+
+// The edit of a row that the user leaves, by a grid, a move or a new row, is
+// stored, never shown as stored and dropped later.
+void TestDataControls::leavingAnEditedRowWritesIt_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("grid row clicked") << "grid";
+    QTest::newRow("keyboard in the grid") << "keyboard";
+    QTest::newRow("move next") << "move";
+    QTest::newRow("new row") << "addnew";
+    QTest::newRow("query run again") << "refresh";
+}
+void TestDataControls::leavingAnEditedRowWritesIt() {
+    QFETCH(QString, how);
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
+    BoundTextBox& txtDescripcion = areas.txtDescripcion;
+    txtDescripcion.setText(QStringLiteral("Dirección"));
+
+    if (how == QLatin1String("grid"))
+        areas.clickRow(2);
+    else if (how == QLatin1String("keyboard"))
+        QTest::keyClick(grid.view(), Qt::Key_Down);
+    else if (how == QLatin1String("move"))
+        adc.Recordset().MoveNext();
+    else if (how == QLatin1String("refresh"))
+        adc.Refresh();
+    else
+        adc.Recordset().AddNew();
+
+    QCOMPARE(
+        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
+            .toString(),
+        QStringLiteral("Dirección"));
+    QCOMPARE(grid.cellText(0, 1), QStringLiteral("Dirección"));
+    if (how != QLatin1String("refresh")) QVERIFY(adc.Recordset().AbsolutePosition() != 1);
+    // Back on it, it is an ordinary stored row: nothing pending.
+    if (how == QLatin1String("addnew")) adc.Recordset().CancelUpdate();
+    adc.Recordset().MoveFirst();
+    QVERIFY(!adc.Recordset().isEditing());
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Dirección"));
+}
+
+// A row added and left with nothing put into it ("Nuevo", then another row
+// or a refresh) is no row to store: nothing is written, no error comes, and
+// a refresh drops it.
+void TestDataControls::addedRowLeftEmptyIsNotWritten_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("grid row clicked") << "grid";
+    QTest::newRow("new row again") << "addnew";
+    QTest::newRow("query run again") << "refresh";
+}
+void TestDataControls::addedRowLeftEmptyIsNotWritten() {
+    QFETCH(QString, how);
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    adc.Recordset().AddNew();
+    QCOMPARE(areas.grid.rowCount(), 4);
+    if (how == QLatin1String("grid"))
+        areas.clickRow(1);
+    else if (how == QLatin1String("addnew"))
+        adc.Recordset().AddNew();
+    else
+        adc.Refresh();
+    QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+    QCOMPARE(Boxes::shown().size(), 0);
+    if (how == QLatin1String("grid")) QCOMPARE(adc.Recordset().AbsolutePosition(), 2L);
+    adc.Refresh();
+    QCOMPARE(areas.grid.rowCount(), 3);
+    QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+}
+
+// A write that the database refuses on leaving the row: the error reaches
+// the handler that moved, and the row stays current with the user's edit.
+void TestDataControls::refusedWriteOnLeavingKeepsTheRow() {
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
+    BoundTextBox& txtDescripcion = areas.txtDescripcion;
+    exec(QStringLiteral("UPDATE AREAS SET AreDescripcion = 'de otro' WHERE AreId = 'A1'"));
+    txtDescripcion.setText(QStringLiteral("Dirección"));
+
+    Boxes::answer(vt::forms::Msg::OK);
+    areas.clickRow(2);
+    QCOMPARE(Boxes::shown().size(), 1);
+    QVERIFY2(Boxes::shown()[0].text.contains(QStringLiteral("otro usuario")),
+             qPrintable(Boxes::shown()[0].text));
+    QCOMPARE(adc.Recordset().AbsolutePosition(), 1L);
+    QCOMPARE(grid.view()->currentIndex().row(), 0);
+    QVERIFY(adc.Recordset().isEditing());
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Dirección"));
+    QCOMPARE(
+        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
+            .toString(),
+        QStringLiteral("de otro"));
+}
+
+// Edits in the boxes, written into the row or not yet: CancelUpdate shows the
+// row as it was read, in the boxes and in the grid.
+void TestDataControls::cancelUpdateShowsTheRowAsStored() {
+    DataControl adc(this);
+    adc.setRecordSource(kAreas);
+    adc.Refresh();
+    DataGrid grid;
+    grid.setDataSource(&adc);
+    BoundTextBox txtId, txtDescripcion;
+    txtId.bind(&adc, QStringLiteral("AreId"));
+    txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
+    txtId.setText(QStringLiteral("ZZ"));  // only in the box
+    adc.Recordset().CancelUpdate();
+    QCOMPARE(txtId.Text(), QStringLiteral("A1"));
+    QVERIFY(!txtId.dataChanged());
+
+    txtDescripcion.setText(QStringLiteral("Dirección"));
+    adc.Recordset().Move(0);
+    QCOMPARE(grid.cellText(0, 1), QStringLiteral("Dirección"));
+    txtId.setText(QStringLiteral("ZZ"));  // not yet in the row
+    adc.Recordset().CancelUpdate();
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Administración"));
+    QCOMPARE(txtId.Text(), QStringLiteral("A1"));
+    QCOMPARE(grid.cellText(0, 1), QStringLiteral("Administración"));
+    QVERIFY(!adc.Recordset().isEditing());
+    adc.Recordset().MoveNext();
+    QCOMPARE(TestDatabase::count(QStringLiteral("AREAS"),
+                                 QStringLiteral("AreDescripcion = 'Administración'")),
+             1L);
+}
+
+// A delete moves nothing: handlers of MoveComplete do not run, and the bound
+// box shows the row that took the deleted one's place.
+void TestDataControls::deleteIsNoMove() {
+    DataControl adc(this);
+    adc.setRecordSource(QStringLiteral("SELECT * FROM TIPOHORAS ORDER BY TIPID"));
+    adc.Refresh();
+    BoundTextBox txtDescripcion;
+    txtDescripcion.bind(&adc, QStringLiteral("TipDescripcion"));
+    QSignalSpy moves(&adc, &DataControl::MoveComplete);
+    adc.Recordset().Delete();
+    QCOMPARE(moves.size(), 0);
+    QCOMPARE(TestDatabase::count(QStringLiteral("TIPOHORAS")), 1L);
+    QCOMPARE(txtDescripcion.Text(), QStringLiteral("Extra"));
+    adc.Recordset().Delete();
+    QCOMPARE(moves.size(), 0);
+    QCOMPARE(txtDescripcion.Text(), QString());
+}
+
+// After a refill that kept the shown entry, picking that entry again is a
+// choice: the window's Change handler must see it.
+void TestDataControls::pickingTheShownEntryAgainIsAChange() {
+    DataControl adcAreas(this);
+    adcAreas.setRecordSource(kAreas);
+    adcAreas.Refresh();
+    DataCombo dtcAreas;
+    dtcAreas.setRowSource(&adcAreas);
+    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
+    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    dtcAreas.show();
+    QSignalSpy changes(&dtcAreas, &DataCombo::Change);
+    dtcAreas.setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(changes.size(), 1);
+    adcAreas.Refresh();  // the same rows again: the choice stays
+    QCOMPARE(dtcAreas.Text(), QStringLiteral("Docencia"));
+    QCOMPARE(changes.size(), 1);
+
+    // The user opens the list and takes the entry that is shown.
+    dtcAreas.showPopup();
+    QAbstractItemView* popup = dtcAreas.view();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->currentIndex().row(), 1);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(dtcAreas.BoundText(), QStringLiteral("A2"));
+
+    // Another entry by keyboard: one Change, not two.
+    QTest::keyClick(&dtcAreas, Qt::Key_Down);
+    QCOMPARE(changes.size(), 3);
+    QCOMPARE(dtcAreas.BoundText(), QStringLiteral("A3"));
+}
+
+// Moving through a grid with the keyboard chooses the row as a click does.
+void TestDataControls::keyboardChoiceOfAGridRowIsAClick() {
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    DataGrid& grid = areas.grid;
+    QSignalSpy clicks(&grid, &DataGrid::Click);
+    grid.view()->setFocus();
+    QTest::keyClick(grid.view(), Qt::Key_Down);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(adc.Recordset().AbsolutePosition(), 2L);
+    QTest::keyClick(grid.view(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(clicks.size(), 2);
+    QCOMPARE(adc.Recordset().AbsolutePosition(), 3L);
+    QTest::keyClick(grid.view(), Qt::Key_Down);  // already on the last row: no choice
+    QCOMPARE(clicks.size(), 2);
+    areas.clickRow(0);
+    QCOMPARE(clicks.size(), 3);  // a click is one Click
+    QCOMPARE(adc.Recordset().AbsolutePosition(), 1L);
 }
 
 VT_TEST_MAIN(TestDataControls)

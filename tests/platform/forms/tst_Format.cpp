@@ -75,6 +75,12 @@ void TestFormat::formats_data() {
                                    << "1,25";
     QTest::newRow("plain whole decimal") << QVariant(3.0) << ""
                                          << "3";
+    // A sum of decimals as a database adds them in binary: 15 significant
+    // digits, as the original runtime writes a number.
+    QTest::newRow("plain sum of decimals") << QVariant(0.1 + 0.2) << ""
+                                           << "0,3";
+    QTest::newRow("plain large amount") << QVariant(1234567.25) << ""
+                                        << "1234567,25";
     QTest::newRow("plain integer") << QVariant(42) << ""
                                    << "42";
     QTest::newRow("plain text keeps blanks") << QVariant(QStringLiteral(" A1 ")) << ""

@@ -1,0 +1,8 @@
+#include "output/dtrReporteMesActualGeneral.h"
+
+namespace vt::output {
+
+dtrReporteMesActualGeneral::dtrReporteMesActualGeneral()
+    : ReporteMesActual(QStringLiteral("dtrReporteMesActualGeneral")) {}
+
+}  // namespace vt::output
