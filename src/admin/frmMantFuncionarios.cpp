@@ -90,7 +90,6 @@ frmMantFuncionarios::frmMantFuncionarios()
     });
     // clang-format on
     dtgContratos->setAllowUpdate(true);
-    dtgContratos->setWrapCaptions(true);
 
     enlazarPatron(adcFuncionarios, dtgFuncionarios, {});
     using vt::forms::connectGuarded;

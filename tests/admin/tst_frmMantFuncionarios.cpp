@@ -156,14 +156,11 @@ class tst_frmMantFuncionarios : public QObject {
             typeInto(box(QLatin1String(l.name)), QString(40, QLatin1Char('7')));
             QCOMPARE(box(QLatin1String(l.name))->text().size(), l.limit);
         }
-        // Every caption of the contract grid shows whole, on two lines.
+        // Every caption of the contract grid shows whole.
         QHeaderView* header = contracts()->view()->horizontalHeader();
         for (int i = 0; i < contracts()->columnCount(); ++i) {
             const QString caption = contracts()->Columns(i).caption;
-            QVERIFY2(header->fontMetrics()
-                             .boundingRect(QRect(0, 0, header->sectionSize(i) - 6, 1000),
-                                           Qt::TextWordWrap, caption)
-                             .height() <= header->height(),
+            QVERIFY2(header->sectionSize(i) > header->fontMetrics().horizontalAdvance(caption),
                      qPrintable(caption));
         }
 

@@ -300,14 +300,6 @@ void DataGrid::setAllowUpdate(bool allow) {
                                  : QAbstractItemView::NoEditTriggers);
 }
 
-void DataGrid::setWrapCaptions(bool wrap) {
-    QHeaderView* header = view_->horizontalHeader();
-    header->setDefaultAlignment(wrap ? Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap)
-                                     : Qt::Alignment(Qt::AlignCenter));
-    // The header sizes itself to one line of text; two are wanted.
-    header->setMinimumHeight(wrap ? 2 * header->fontMetrics().height() + 8 : 0);
-}
-
 void DataGrid::commitOpenEditor() {
     view_->commitEditor();
 }

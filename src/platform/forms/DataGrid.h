@@ -56,10 +56,6 @@ class DataGrid : public QWidget {
     void setAllowUpdate(bool allow);
     bool AllowUpdate() const { return allowUpdate_; }
 
-    // Column captions wrap onto two lines, for columns narrower than their
-    // captions.
-    void setWrapCaptions(bool wrap);
-
     void setCaption(const QString& caption);
     QString Caption() const;
 
