@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <typeinfo>
+#include <vector>
 
 namespace vt::forms {
 
@@ -39,13 +40,15 @@ class DataControl;
 //   CheckBox          BoundCheckBox with the caption
 //   OptionButton      QRadioButton (exclusive with the others in its frame)
 //   Button            QPushButton with the caption
+//   PictureButton     QToolButton with the picture and the caption beneath it
 //   ComboBox          pick-only QComboBox holding items, nothing chosen
 //   DataCombo         DataCombo over list, bound to bind when given
 //   DataList          DataList over list, bound to bind when given
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
-//   Line              a sunken horizontal line that parts groups of rows
+//   Line              a horizontal line across the rectangle: sunken, or plain
+//                     in color when one is given
 enum class Kind {
     Label,
     Image,
@@ -54,6 +57,7 @@ enum class Kind {
     CheckBox,
     OptionButton,
     Button,
+    PictureButton,
     ComboBox,
     DataCombo,
     DataList,
@@ -120,6 +124,7 @@ struct Control {
     Kind kind = Kind::Label;
     const char* name = "";  // object name: the control's name in the design
     QString text{};         // caption of a label, button, check box, option button, frame, grid
+    QString toolTip{};      // the tip shown when the pointer rests on the control
     Twips rect{};           // place in the parent (or in the frame named by in)
     Keep into{};            // the member that keeps the control, if any
     Binding bind{};         // see Kind
@@ -131,12 +136,11 @@ struct Control {
     bool enabled = true;
     const char* in = nullptr;  // name of a Frame row above: the control goes inside it
     QStringList items{};       // entries of a pick-only combo box
-    QString picture{};         // an image's picture (a resource path)
+    QString picture{};         // an image's or picture button's picture (a resource path)
     std::optional<QFont> font{};
     QColor color{};  // text colour (labels); invalid keeps the style's
     bool wordWrap = false;
     Qt::Alignment align = {};  // labels; empty keeps the default
-    QString toolTip{};
     // A picture of the style: a button's icon, or an image's picture.
     std::optional<QStyle::StandardPixmap> icon{};
 };
@@ -147,6 +151,9 @@ struct Control {
 // kind it creates, or whose frame is not above it, is a fault of the table
 // and stops the program at once (every test of the window finds it).
 void buildLayout(QWidget* parent, std::initializer_list<Control> rows);
+// The same for a table put together from parts (rows that several windows
+// share, followed by a window's own).
+void buildLayout(QWidget* parent, const std::vector<Control>& rows);
 
 // Places a widget on a rectangle given in twips.
 void placeTwips(QWidget* widget, const Twips& rect);

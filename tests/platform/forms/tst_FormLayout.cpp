@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -68,9 +69,16 @@ class Window : public QWidget {
             {.kind = Kind::Button, .name = "cmdGuardar", .text = "&Guardar",
              .rect = {5640, 6000, 1200, 495}, .tab = 7},
             {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
-             .rect = {6960, 6000, 1200, 495}, .tab = 8, .toolTip = "Cierra la ventana",
+             .rect = {6960, 6000, 1200, 495}, .tab = 8},
+            {.kind = Kind::Button, .name = "cmdSalir", .text = "Salir",
+             .toolTip = "Cierra la ventana", .rect = {6960, 6600, 1200, 495}, .tab = 10,
              .icon = QStyle::SP_DialogCloseButton},
+            {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "&Ayuda",
+             .toolTip = "Obtener ayuda", .rect = {8280, 6000, 735, 735}, .tab = 9,
+             .picture = ":/startup/veltrano.jpg"},
             {.kind = Kind::Line, .name = "linSeparador", .rect = {120, 4200, 9000, 30}},
+            {.kind = Kind::Line, .name = "linGris", .rect = {120, 4500, 9000, 15},
+             .color = QColor(128, 128, 128)},
             {.kind = Kind::Image, .name = "imgGuardar", .rect = {120, 6000, 300, 300},
              .icon = QStyle::SP_DialogSaveButton},
         });
@@ -142,7 +150,9 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
         {"dtpFecha", "QDateEdit", pixels(6000, 3780, 1500, 315), ""},
         {"cmdGuardar", "QPushButton", pixels(5640, 6000, 1200, 495), ""},
         {"linSeparador", "QFrame", pixels(120, 4200, 9000, 30), ""},
+        {"linGris", "QFrame", pixels(120, 4500, 9000, 15), ""},
         {"imgGuardar", "QLabel", pixels(120, 6000, 300, 300), ""},
+        {"cmdAyuda", "QToolButton", pixels(8280, 6000, 735, 735), ""},
     };
     for (const Expected& e : expected) {
         QWidget* c = control(&w, QLatin1String(e.name));
@@ -173,15 +183,25 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     auto* linea = control<QFrame>(&w, "linSeparador");
     QCOMPARE(linea->frameShape(), QFrame::HLine);
     QCOMPARE(linea->frameShadow(), QFrame::Sunken);
+    auto* gris = control<QFrame>(&w, "linGris");
+    QCOMPARE(gris->frameShape(), QFrame::HLine);
+    QCOMPARE(gris->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     // A style's picture: on a button beside its caption, on an image at its
     // own size rather than stretched over the rectangle.
-    auto* cerrar = control<QPushButton>(&w, "cmdCerrar");
-    QVERIFY(!cerrar->icon().isNull());
-    QCOMPARE(cerrar->toolTip(), QStringLiteral("Cierra la ventana"));
+    auto* salir = control<QPushButton>(&w, "cmdSalir");
+    QVERIFY(!salir->icon().isNull());
+    QCOMPARE(salir->toolTip(), QStringLiteral("Cierra la ventana"));
     QVERIFY(control<QPushButton>(&w, "cmdGuardar")->icon().isNull());
     auto* imagen = control<QLabel>(&w, "imgGuardar");
     QCOMPARE(imagen->pixmap().deviceIndependentSize(), QSizeF(16, 16));
     QVERIFY(!imagen->hasScaledContents());
+    // A picture button shows its picture with the caption beneath, and its tip.
+    auto* ayuda = control<QToolButton>(&w, "cmdAyuda");
+    QVERIFY(!ayuda->icon().isNull());
+    QCOMPARE(ayuda->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(ayuda->toolTip(), QStringLiteral("Obtener ayuda"));
+    QCOMPARE(ayuda->accessibleName(), QStringLiteral("Ayuda"));
+    QVERIFY(ayuda->iconSize().height() + ayuda->fontMetrics().height() <= ayuda->height());
 
     // Options of one frame exclude each other.
     auto* manana = control<QRadioButton>(&w, "optTurno0");
@@ -206,10 +226,10 @@ void TestFormLayout::labelsAreBuddiesAndTabFollowsTheTable() {
     QCOMPARE(QApplication::focusWidget(), control(&w, "cboMoneda"));
 
     // txtCodigo (tab 1) is disabled, so Tab starts at the description.
-    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 7);
-    QCOMPARE(walk.mid(0, 7),
+    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 8);
+    QCOMPARE(walk.mid(0, 8),
              QStringList({"txtDescripcion", "chkDocente", "dtlAreas", "dtgActividades", "cmdNuevo",
-                          "cmdGuardar", "cmdCerrar"}));
+                          "cmdGuardar", "cmdCerrar", "cmdAyuda"}));
 }
 
 void TestFormLayout::boundControlsFollowTheirDataControl() {
