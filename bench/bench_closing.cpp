@@ -8,6 +8,8 @@
 //
 // A database generated with --areas 1 holds its 100,000 open hours in one area.
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,6 +115,9 @@ int main(int argc, char** argv) {
         // Same request row in both copies, so both start from the same file.
         if (!QFile::copy(programa, consola))
             fail(QStringLiteral("No se pudo copiar %1.").arg(programa));
+        // Both copies on disk before timing: otherwise the first writer pays
+        // for flushing the other's pages.
+        ::sync();
         std::printf("área %s: %ld horas abiertas hasta el %s\n", qPrintable(k.area), k.horas,
                     qPrintable(k.corte.toString(Qt::ISODate)));
 

@@ -51,8 +51,12 @@ QWidget* create(QWidget* parent, const Control& row) {
             return label(parent, row);
         case Kind::Image: {
             auto* image = new QLabel(parent);
-            image->setPixmap(QPixmap(row.picture));
-            image->setScaledContents(true);
+            if (row.icon) {
+                image->setPixmap(parent->style()->standardIcon(*row.icon).pixmap(16, 16));
+            } else {
+                image->setPixmap(QPixmap(row.picture));
+                image->setScaledContents(true);
+            }
             return image;
         }
         case Kind::TextBox: {
@@ -80,6 +84,7 @@ QWidget* create(QWidget* parent, const Control& row) {
         }
         case Kind::Button: {
             auto* button = new QPushButton(row.text, parent);
+            if (row.icon) button->setIcon(parent->style()->standardIcon(*row.icon));
             button->setAccessibleName(withoutAccessKeys(row.text));
             return button;
         }

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -32,7 +33,8 @@ class DataControl;
 
 // What a row creates:
 //   Label             QLabel showing text
-//   Image             QLabel showing the picture, stretched to its rectangle
+//   Image             QLabel showing the picture, stretched to its rectangle, or
+//                     the style's icon at 16 pixels
 //   TextBox           BoundTextBox (bound when the row has a binding)
 //   MultiLineTextBox  BoundMultiLineTextBox
 //   CheckBox          BoundCheckBox with the caption
@@ -45,7 +47,8 @@ class DataControl;
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
-//   Line              a horizontal line across the rectangle, in color if given
+//   Line              a sunken horizontal line that parts groups of rows; a
+//                     plain one in color, when the row gives one
 enum class Kind {
     Label,
     Image,
@@ -121,7 +124,6 @@ struct Control {
     Kind kind = Kind::Label;
     const char* name = "";  // object name: the control's name in the design
     QString text{};         // caption of a label, button, check box, option button, frame, grid
-    QString toolTip{};      // the tip shown when the pointer rests on the control
     Twips rect{};           // place in the parent (or in the frame named by in)
     Keep into{};            // the member that keeps the control, if any
     Binding bind{};         // see Kind
@@ -138,6 +140,9 @@ struct Control {
     QColor color{};  // text colour (labels); invalid keeps the style's
     bool wordWrap = false;
     Qt::Alignment align = {};  // labels; empty keeps the default
+    QString toolTip{};
+    // A picture of the style: a button's icon, or an image's picture.
+    std::optional<QStyle::StandardPixmap> icon{};
 };
 
 // Creates the controls of the table on parent, in the table's order, with
