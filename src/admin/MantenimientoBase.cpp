@@ -40,17 +40,17 @@ std::vector<Control> MantenimientoBase::conBotones(TabsBotones tabs,
     // clang-format off
     std::vector<Control> table = {
         {.kind = Kind::PictureButton, .name = "cmdNuevo", .text = "Nuevo",
-         .toolTip = "Crear un nuevo usuario", .rect = {120, 120, 735, 735}, .into = cmdNuevo,
-         .tab = tabs.nuevo, .picture = ":/admin/nuevo.png"},
+         .rect = {120, 120, 735, 735}, .into = cmdNuevo, .tab = tabs.nuevo,
+         .picture = ":/admin/nuevo.png", .toolTip = "Crear un nuevo usuario"},
         {.kind = Kind::PictureButton, .name = "cmdGuardar", .text = "Guardar",
-         .toolTip = "Guardar los cambios", .rect = {960, 120, 735, 735}, .into = cmdGuardar,
-         .tab = tabs.guardar, .picture = ":/admin/guardar.png"},
+         .rect = {960, 120, 735, 735}, .into = cmdGuardar, .tab = tabs.guardar,
+         .picture = ":/admin/guardar.png", .toolTip = "Guardar los cambios"},
         {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "Ayuda",
-         .toolTip = "Obtener ayuda", .rect = {1800, 120, 735, 735}, .into = cmdAyuda,
-         .tab = tabs.ayuda, .picture = ":/admin/ayuda.png"},
+         .rect = {1800, 120, 735, 735}, .into = cmdAyuda, .tab = tabs.ayuda,
+         .picture = ":/admin/ayuda.png", .toolTip = "Obtener ayuda"},
         {.kind = Kind::PictureButton, .name = "cmdCerrar", .text = "Cerrar",
-         .toolTip = "Cerrar esta ventana", .rect = {2640, 120, 735, 735}, .into = cmdCerrar,
-         .tab = tabs.cerrar, .picture = ":/admin/cerrar.png"},
+         .rect = {2640, 120, 735, 735}, .into = cmdCerrar, .tab = tabs.cerrar,
+         .picture = ":/admin/cerrar.png", .toolTip = "Cerrar esta ventana"},
     };
     // clang-format on
     table.insert(table.end(), rows.begin(), rows.end());

@@ -179,11 +179,13 @@ void HorasWindowBase::buildHorasTab(QWidget* page) {
          .into = txtCategoria, .bind = {adcHoras, "HorCategoria"}, .maxLength = 2,
          .label = {"Categoría:", {600, 3840, 1680, 315}}, .tab = 15, .enabled = false},
         {.kind = Kind::Button, .name = "cmdGuardar", .text = "Guardar",
-         .toolTip = "Guarda los cambios", .rect = {5040, 4560, 1800, 495},
-         .into = cmdGuardar, .tab = 16, .icon = QStyle::SP_DialogSaveButton},
+         .rect = {5040, 4560, 1800, 495},
+         .into = cmdGuardar, .tab = 16, .toolTip = "Guarda los cambios",
+         .icon = QStyle::SP_DialogSaveButton},
         {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
-         .toolTip = "Cerrar la ventana de registro de horas", .rect = {7080, 4560, 1800, 495},
-         .into = cmdCerrar, .tab = 17, .icon = QStyle::SP_DialogCloseButton},
+         .rect = {7080, 4560, 1800, 495},
+         .into = cmdCerrar, .tab = 17, .toolTip = "Cerrar la ventana de registro de horas",
+         .icon = QStyle::SP_DialogCloseButton},
     });
     // clang-format on
 }

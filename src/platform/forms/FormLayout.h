@@ -47,8 +47,8 @@ class DataControl;
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
-//   Line              a horizontal line across the rectangle: sunken, or plain
-//                     in color when one is given
+//   Line              a sunken horizontal line that parts groups of rows; a
+//                     plain one in color, when the row gives one
 enum class Kind {
     Label,
     Image,
@@ -124,7 +124,6 @@ struct Control {
     Kind kind = Kind::Label;
     const char* name = "";  // object name: the control's name in the design
     QString text{};         // caption of a label, button, check box, option button, frame, grid
-    QString toolTip{};      // the tip shown when the pointer rests on the control
     Twips rect{};           // place in the parent (or in the frame named by in)
     Keep into{};            // the member that keeps the control, if any
     Binding bind{};         // see Kind
@@ -141,6 +140,7 @@ struct Control {
     QColor color{};  // text colour (labels); invalid keeps the style's
     bool wordWrap = false;
     Qt::Alignment align = {};  // labels; empty keeps the default
+    QString toolTip{};
     // A picture of the style: a button's icon, or an image's picture.
     std::optional<QStyle::StandardPixmap> icon{};
 };

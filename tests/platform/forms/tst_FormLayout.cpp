@@ -69,18 +69,16 @@ class Window : public QWidget {
             {.kind = Kind::Button, .name = "cmdGuardar", .text = "&Guardar",
              .rect = {5640, 6000, 1200, 495}, .tab = 7},
             {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
-             .rect = {6960, 6000, 1200, 495}, .tab = 8},
-            {.kind = Kind::Button, .name = "cmdSalir", .text = "Salir",
-             .toolTip = "Cierra la ventana", .rect = {6960, 6600, 1200, 495}, .tab = 10,
+             .rect = {6960, 6000, 1200, 495}, .tab = 8, .toolTip = "Cierra la ventana",
              .icon = QStyle::SP_DialogCloseButton},
-            {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "&Ayuda",
-             .toolTip = "Obtener ayuda", .rect = {8280, 6000, 735, 735}, .tab = 9,
-             .picture = ":/startup/veltrano.jpg"},
             {.kind = Kind::Line, .name = "linSeparador", .rect = {120, 4200, 9000, 30}},
-            {.kind = Kind::Line, .name = "linGris", .rect = {120, 4500, 9000, 15},
-             .color = QColor(128, 128, 128)},
             {.kind = Kind::Image, .name = "imgGuardar", .rect = {120, 6000, 300, 300},
              .icon = QStyle::SP_DialogSaveButton},
+            {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "&Ayuda",
+             .rect = {8280, 6000, 735, 735}, .tab = 9, .picture = ":/startup/veltrano.jpg",
+             .toolTip = "Obtener ayuda"},
+            {.kind = Kind::Line, .name = "linColor", .rect = {120, 4260, 9000, 15},
+             .color = QColor(128, 128, 128)},
         });
         // clang-format on
     }
@@ -150,9 +148,9 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
         {"dtpFecha", "QDateEdit", pixels(6000, 3780, 1500, 315), ""},
         {"cmdGuardar", "QPushButton", pixels(5640, 6000, 1200, 495), ""},
         {"linSeparador", "QFrame", pixels(120, 4200, 9000, 30), ""},
-        {"linGris", "QFrame", pixels(120, 4500, 9000, 15), ""},
         {"imgGuardar", "QLabel", pixels(120, 6000, 300, 300), ""},
         {"cmdAyuda", "QToolButton", pixels(8280, 6000, 735, 735), ""},
+        {"linColor", "QFrame", pixels(120, 4260, 9000, 15), ""},
     };
     for (const Expected& e : expected) {
         QWidget* c = control(&w, QLatin1String(e.name));
@@ -183,14 +181,11 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     auto* linea = control<QFrame>(&w, "linSeparador");
     QCOMPARE(linea->frameShape(), QFrame::HLine);
     QCOMPARE(linea->frameShadow(), QFrame::Sunken);
-    auto* gris = control<QFrame>(&w, "linGris");
-    QCOMPARE(gris->frameShape(), QFrame::HLine);
-    QCOMPARE(gris->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     // A style's picture: on a button beside its caption, on an image at its
     // own size rather than stretched over the rectangle.
-    auto* salir = control<QPushButton>(&w, "cmdSalir");
-    QVERIFY(!salir->icon().isNull());
-    QCOMPARE(salir->toolTip(), QStringLiteral("Cierra la ventana"));
+    auto* cerrar = control<QPushButton>(&w, "cmdCerrar");
+    QVERIFY(!cerrar->icon().isNull());
+    QCOMPARE(cerrar->toolTip(), QStringLiteral("Cierra la ventana"));
     QVERIFY(control<QPushButton>(&w, "cmdGuardar")->icon().isNull());
     auto* imagen = control<QLabel>(&w, "imgGuardar");
     QCOMPARE(imagen->pixmap().deviceIndependentSize(), QSizeF(16, 16));
@@ -202,6 +197,10 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     QCOMPARE(ayuda->toolTip(), QStringLiteral("Obtener ayuda"));
     QCOMPARE(ayuda->accessibleName(), QStringLiteral("Ayuda"));
     QVERIFY(ayuda->iconSize().height() + ayuda->fontMetrics().height() <= ayuda->height());
+    // A line in a colour is a plain one of that colour.
+    auto* colour = control<QFrame>(&w, "linColor");
+    QCOMPARE(colour->frameShadow(), QFrame::Plain);
+    QCOMPARE(colour->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 
     // Options of one frame exclude each other.
     auto* manana = control<QRadioButton>(&w, "optTurno0");
