@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "ConsoleBench.h"
 #include "OdbcSetup.h"
 #include "consoles/frmUsuarioComun.h"
 #include "data/Values.h"
@@ -65,34 +66,9 @@ int main(int argc, char** argv) {
     args.text("--file", file).text("--dsn", dsn).number("--repeat", repeat, 1);
     args.exactlyOne("--file", "--dsn");
     if (!args.parse(app.arguments())) return args.usage();
-    if (!dsn.isEmpty() && dsn != QLatin1String("RRHHODBC")) {
-        std::fprintf(stderr, "veltrano-bench-consoles: la consola usa siempre \"RRHHODBC\".\n");
-        return 2;
-    }
-    vt::data::installLocale();
-    // A box would wait for an answer that nobody gives: report it and go on.
-    vt::forms::MessageSeam::setHandler([](const vt::forms::BoxRecord& box, QString*) {
-        std::fprintf(stderr, "mensaje: %s\n", qPrintable(box.text));
-        return vt::forms::Msg::OK;
-    });
-
     QTemporaryDir folder;
     try {
-        if (!file.isEmpty()) {
-            if (!QFileInfo::exists(file))
-                throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
-                                           QStringLiteral("No existe el archivo %1.").arg(file));
-            const QString ini = folder.filePath(QStringLiteral("odbc.ini"));
-            QFile out(ini);
-            if (!out.open(QIODevice::WriteOnly))
-                throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
-                                           QStringLiteral("No se puede escribir %1.").arg(ini));
-            out.write(vt::tools::OdbcSetup::sqliteDsnEntry(QStringLiteral("RRHHODBC"),
-                                                           QFileInfo(file).absoluteFilePath())
-                          .toUtf8());
-            out.close();
-            qputenv("ODBCINI", QFile::encodeName(ini));
-        }
+        if (!vt::bench::prepareConsoleBench("veltrano-bench-consoles", file, dsn, folder)) return 2;
         auto connection = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
         // The staff member with the most open hours, and how many archived.
         auto top = connection->openRecordset(

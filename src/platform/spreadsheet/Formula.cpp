@@ -442,21 +442,6 @@ std::optional<double> toNumber(const Value& v) {
     return std::nullopt;
 }
 
-QString toText(const Value& v) {
-    switch (v.type) {
-        case Value::Type::Number:
-            return QString::number(v.number, 'g', 15);
-        case Value::Type::Boolean:
-            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case Value::Type::Text:
-        case Value::Type::Error:
-            return v.text;
-        case Value::Type::Empty:
-            break;
-    }
-    return {};
-}
-
 class Evaluator {
   public:
     Evaluator(CellRef host, const CellSource& cells) : host_(host), cells_(cells) {}
@@ -502,7 +487,7 @@ class Evaluator {
         const Value rhs = eval(node.children[1]);
         if (rhs.isError()) return rhs;
         const QChar op = node.text.at(0);
-        if (op == QLatin1Char('&')) return Value::ofText(toText(lhs) + toText(rhs));
+        if (op == QLatin1Char('&')) return Value::ofText(valueText(lhs) + valueText(rhs));
         const auto a = toNumber(lhs);
         const auto b = toNumber(rhs);
         if (!a || !b) return Value::ofError(kValueError);

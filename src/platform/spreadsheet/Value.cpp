@@ -57,4 +57,19 @@ int compareValues(const Value& a, const Value& b) {
     return a.number < b.number ? -1 : 1;
 }
 
+QString valueText(const Value& v) {
+    switch (v.type) {
+        case Value::Type::Number:
+            return QString::number(v.number, 'g', 15);
+        case Value::Type::Boolean:
+            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+        case Value::Type::Text:
+        case Value::Type::Error:
+            return v.text;
+        case Value::Type::Empty:
+            break;
+    }
+    return {};
+}
+
 }  // namespace vt::sheet

@@ -30,6 +30,10 @@ struct Value {
     friend bool operator==(const Value&, const Value&) = default;
 };
 
+// The value as a formula's "&" and the cell's text read it: numbers with up to
+// 15 significant digits, truth values as TRUE/FALSE, empty as the empty text.
+QString valueText(const Value& v);
+
 // The order of a sort, ascending: numbers, then texts (without regard to
 // case, in Spanish order), then truth values, then errors. Empty values are
 // not ordered here: a sort puts them last in either direction.

@@ -32,21 +32,6 @@ bool isNumberType(const QVariant& v) {
     }
 }
 
-QString valueText(const Value& v) {
-    switch (v.type) {
-        case Value::Type::Number:
-            return QString::number(v.number, 'g', 15);
-        case Value::Type::Boolean:
-            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case Value::Type::Text:
-        case Value::Type::Error:
-            return v.text;
-        case Value::Type::Empty:
-            break;
-    }
-    return {};
-}
-
 // Sort order of two key values; empty cells go last whatever the order.
 int compareKeys(const Value& a, const Value& b, SortOrder order) {
     if (a.isEmpty() || b.isEmpty()) return a.isEmpty() == b.isEmpty() ? 0 : (a.isEmpty() ? 1 : -1);
