@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -412,15 +413,24 @@ class tst_Tour : public QObject {
         vt::test::flushDeferredDeletes();
         vt::test::consoles::activate(static_cast<vt::forms::Form*>(jefe));
 
-        // The budget printed.
+        // The budget of the year's archive, teaching activities, printed:
+        // the block just archived is among its "Clases".
         pestanaCon(jefe, QStringLiteral("dtgPresupuesto"));
+        press(control(jefe, QStringLiteral("optConsulta1")));
         press(control(jefe, QStringLiteral("chkActividadesDocentes")));
+        press(control(jefe, QStringLiteral("cmdComenzar")));
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(control<vt::forms::DataGrid>(jefe, QStringLiteral("dtgPresupuesto"))->rowCount() >
+                0);
+        foto(jefe, QStringLiteral("jefe-presupuesto-anual"));
         press(control(jefe, QStringLiteral("cmdImprimir")));
         auto* presupuesto = DefaultInstance<vt::output::dtrPresupuestoJefeArea>::peek();
         QVERIFY(presupuesto && presupuesto->isVisible());
         foto(presupuesto, QStringLiteral("jefe-presupuesto"));
-        QVERIFY(!imprimirPdf(presupuesto, salida_.filePath(QStringLiteral("presupuesto.pdf")))
-                     .isEmpty());
+        const QStringList hojas =
+            imprimirPdf(presupuesto, salida_.filePath(QStringLiteral("presupuesto.pdf")));
+        QVERIFY2(hojas.join(QLatin1Char(' ')).contains(QStringLiteral("Clases")),
+                 qPrintable(hojas.value(0)));
         QVERIFY(Boxes::shown().isEmpty());
         DefaultInstance<vt::output::dtrPresupuestoJefeArea>::unload();
         vt::test::flushDeferredDeletes();
