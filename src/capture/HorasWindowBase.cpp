@@ -1,8 +1,5 @@
 #include "capture/HorasWindowBase.h"
 
-#include <QApplication>
-#include <QFrame>
-#include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -10,6 +7,7 @@
 #include "data/Values.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Transaction.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Screen.h"
@@ -19,85 +17,12 @@ namespace vt::capture {
 
 using vt::forms::BoundCheckBox;
 using vt::forms::BoundTextBox;
+using vt::forms::buildLayout;
 using vt::forms::DataCombo;
 using vt::forms::DataControl;
-using vt::forms::twips;
+using vt::forms::Kind;
 
 namespace {
-
-// Layout of both tabs, in twips.
-constexpr int kRowHeight = 315;
-constexpr int kLeftLabel = 600;
-constexpr int kLeftField = 2340;
-constexpr int kRightLabel = 5040;
-constexpr int kRightField = 6480;
-constexpr int kFieldWidth = 2520;
-
-void place(QWidget* widget, int left, int top, int width, int height = kRowHeight) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-QLabel* labelFor(QWidget* page, const QString& text, QWidget* buddy, int left, int top,
-                 int width = 1680) {
-    auto* label = new QLabel(text, page);
-    label->setBuddy(buddy);
-    place(label, left, top, width);
-    return label;
-}
-
-void separator(QWidget* page, int top) {
-    auto* line = new QFrame(page);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    place(line, 120, top, 8880, 30);
-}
-
-void decoration(QWidget* page, QStyle::StandardPixmap pixmap, int top) {
-    auto* image = new QLabel(page);
-    image->setPixmap(page->style()->standardIcon(pixmap).pixmap(16, 16));
-    place(image, 180, top, 300, 300);
-}
-
-BoundTextBox* textBox(QWidget* page, const QString& name) {
-    auto* box = new BoundTextBox(page);
-    box->setObjectName(name);
-    return box;
-}
-
-DataCombo* dataCombo(QWidget* page, const QString& name, DataControl* rowSource,
-                     const QString& listField, const QString& boundColumn) {
-    auto* combo = new DataCombo(page);
-    combo->setObjectName(name);
-    combo->setRowSource(rowSource);
-    combo->setListField(listField);
-    combo->setBoundColumn(boundColumn);
-    return combo;
-}
-
-// A button with a picture; its caption is also its accessible name.
-QPushButton* button(QWidget* page, const QString& name, QStyle::StandardPixmap picture,
-                    const QString& caption, const QString& toolTip) {
-    auto* pushButton = new QPushButton(page->style()->standardIcon(picture), caption, page);
-    pushButton->setObjectName(name);
-    pushButton->setToolTip(toolTip);
-    pushButton->setAccessibleName(caption);
-    return pushButton;
-}
-
-QComboBox* pickList(QWidget* page, const QString& name, const QStringList& items) {
-    auto* combo = new QComboBox(page);
-    combo->setObjectName(name);
-    combo->setEditable(false);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    return combo;
-}
-
-// By the rule of the bound check boxes, so that the billing check box and
-// the enabling of the rate agree; an empty flag counts as false.
-bool isTrue(const QVariant& value) {
-    return vt::db::flagValue(value).value_or(false);
-}
 
 // The text of the chosen item of a pick-only list; the empty text (not a
 // null one, so that it is stored as such) when nothing is chosen.
@@ -115,6 +40,10 @@ QVariant chosenRowValue(const DataCombo* combo, DataControl* rowSource, const QS
     return rows.value(chosen, column);
 }
 
+// The contracts' design query; the load narrows it to CedulaActual's.
+constexpr const char* kContratosDiseno =
+    "SELECT * FROM FUNCIONARIOS_INSTITUTOS FI, INSTITUTOS I, FUNCIONARIOS F, AREAS A WHERE "
+    "FI.INSID=I.INSID AND FI.FUNCEDULA=F.FUNCEDULA AND FI.AREID=A.AREID";
 const QString kContratosQuery = QStringLiteral(
     "SELECT * FROM FUNCIONARIOS_INSTITUTOS FI, INSTITUTOS I, FUNCIONARIOS F, AREAS A WHERE "
     "FI.FUNCEDULA=? AND FI.INSID=I.INSID AND FI.FUNCEDULA=F.FUNCEDULA AND FI.AREID=A.AREID");
@@ -133,46 +62,18 @@ const QString kMateriasQuery = QStringLiteral(
 HorasWindowBase::HorasWindowBase(const QString& objectName, const QString& caption) {
     setObjectName(objectName);
     setWindowTitle(caption);
-
-    auto dataControl = [this](const QString& name, const QString& query) {
-        auto* control = new DataControl(this, name);
-        control->setObjectName(name);
-        control->setRecordSource(query);
-        return control;
-    };
-    adcHoras = dataControl(QStringLiteral("adcHoras"), QStringLiteral("SELECT * FROM HORAS"));
-    adcHorasRubrosMaterias = dataControl(QStringLiteral("adcHorasRubrosMaterias"),
-                                         QStringLiteral("SELECT * FROM HORAS_RUBROS_MATERIAS"));
-    // These two only take rows: the whole tables are never fetched.
-    adcHoras->cursorLocation = DataControl::CursorLocation::Server;
-    adcHorasRubrosMaterias->cursorLocation = DataControl::CursorLocation::Server;
-    adcContratos = dataControl(
-        QStringLiteral("adcContratos"),
-        QStringLiteral("SELECT * FROM FUNCIONARIOS_INSTITUTOS FI, INSTITUTOS I, FUNCIONARIOS F, "
-                       "AREAS A WHERE FI.INSID=I.INSID AND FI.FUNCEDULA=F.FUNCEDULA AND "
-                       "FI.AREID=A.AREID"));
-    adcAreas = dataControl(QStringLiteral("adcAreas"), QStringLiteral("SELECT * FROM AREAS"));
-    adcActividades =
-        dataControl(QStringLiteral("adcActividades"), QStringLiteral("SELECT * FROM ACTIVIDADES"));
-    adcDestinos =
-        dataControl(QStringLiteral("adcDestinos"), QStringLiteral("SELECT * FROM DESTINOS"));
-    adcTipoHoras =
-        dataControl(QStringLiteral("adcTipoHoras"), QStringLiteral("SELECT * FROM TIPOHORAS"));
-    adcRubros = dataControl(QStringLiteral("adcRubros"), QStringLiteral("SELECT * FROM RUBROS"));
-    adcMaterias =
-        dataControl(QStringLiteral("adcMaterias"), QStringLiteral("SELECT * FROM MATERIAS"));
+    createDataControls();
 
     tabRegistroHoras = new QTabWidget(this);
     tabRegistroHoras->setObjectName(QStringLiteral("tabRegistroHoras"));
-    place(tabRegistroHoras, 120, 120, 9240, 6555);
-    auto* horas = new QWidget;
-    horas->setObjectName(QStringLiteral("tabHoras"));
-    auto* contrato = new QWidget;
-    contrato->setObjectName(QStringLiteral("tabContrato"));
-    tabRegistroHoras->addTab(horas, QStringLiteral("Horas"));
-    tabRegistroHoras->addTab(contrato, QStringLiteral("Contrato"));
-    buildHorasTab(horas);
-    buildContratoTab(contrato);
+    vt::forms::placeTwips(tabRegistroHoras, {120, 120, 9240, 6555});
+    for (const auto& [name, text] : {std::pair{"tabHoras", "Horas"}, {"tabContrato", "Contrato"}}) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(name));
+        tabRegistroHoras->addTab(page, QLatin1String(text));
+    }
+    buildHorasTab(tabRegistroHoras->widget(0));
+    buildContratoTab(tabRegistroHoras->widget(1));
     tabRegistroHoras->setCurrentIndex(0);
 
     // Only computes the week number; never shown.
@@ -187,202 +88,187 @@ HorasWindowBase::HorasWindowBase(const QString& objectName, const QString& capti
 
 HorasWindowBase::~HorasWindowBase() = default;
 
-void HorasWindowBase::buildHorasTab(QWidget* page) {
-    int top = 240;
-    txtHoras = textBox(page, QStringLiteral("txtHoras"));
-    txtHoras->bind(adcHoras, QStringLiteral("HorHoras"));
-    txtHoras->setMaxLength(6);
-    txtHoras->setDisplayFormat(vt::data::DisplayFormat::Amount);
-    dtcTipoHoras = dataCombo(page, QStringLiteral("dtcTipoHoras"), adcTipoHoras,
-                             QStringLiteral("TipDescripcion"), QStringLiteral("TipId"));
-    dtcTipoHoras->setDataSource(adcHoras, QStringLiteral("TipId"));
-    decoration(page, QStyle::SP_FileDialogDetailedView, top);
-    labelFor(page, QStringLiteral("Horas:"), txtHoras, kLeftLabel, top);
-    place(txtHoras, kLeftField, top, 1200);
-    labelFor(page, QStringLiteral("Tipo de horas:"), dtcTipoHoras, kRightLabel, top);
-    place(dtcTipoHoras, kRightField, top, kFieldWidth);
-    separator(page, top + 435);
-
-    top = 720;
-    dtpFechas[0] = new QDateEdit(page);
-    dtpFechas[0]->setObjectName(QStringLiteral("dtpFechas0"));
-    dtpFechas[0]->setCalendarPopup(true);
-    dtpFechas[0]->setDisplayFormat(vt::data::DisplayFormat::Date);
-    txtSemana = textBox(page, QStringLiteral("txtSemana"));
-    txtSemana->bind(adcHoras, QStringLiteral("HorSemana"));
-    txtSemana->setEnabled(false);
-    decoration(page, QStyle::SP_FileDialogInfoView, top);
-    labelFor(page, QStringLiteral("Fecha:"), dtpFechas[0], kLeftLabel, top);
-    place(dtpFechas[0], kLeftField, top, 1500);
-    labelFor(page, QStringLiteral("Semana:"), txtSemana, kRightLabel, top);
-    place(txtSemana, kRightField, top, 700);
-
-    top += 480;
-    dtcAreas = dataCombo(page, QStringLiteral("dtcAreas"), adcAreas,
-                         QStringLiteral("AreDescripcion"), QStringLiteral("AreId"));
-    dtcAreas->setDataSource(adcHoras, QStringLiteral("AreId"));
-    dtcDestinos = dataCombo(page, QStringLiteral("dtcDestinos"), adcDestinos,
-                            QStringLiteral("DesDescripcion"), QStringLiteral("DesId"));
-    dtcDestinos->setDataSource(adcHoras, QStringLiteral("DesId"));
-    labelFor(page, QStringLiteral("Area:"), dtcAreas, kLeftLabel, top);
-    place(dtcAreas, kLeftField, top, kFieldWidth);
-    labelFor(page, QStringLiteral("Destino:"), dtcDestinos, kRightLabel, top);
-    place(dtcDestinos, kRightField, top, kFieldWidth);
-
-    top += 480;
-    dtcActividades = dataCombo(page, QStringLiteral("dtcActividades"), adcActividades,
-                               QStringLiteral("ActDescripcion"), QStringLiteral("ActId"));
-    dtcActividades->setDataSource(adcHoras, QStringLiteral("ActId"));
-    dtcActividades->setEnabled(false);
-    dtcRubros = dataCombo(page, QStringLiteral("dtcRubros"), adcRubros,
-                          QStringLiteral("RubDescripcion"), QStringLiteral("RubId"));
-    dtcRubros->setEnabled(false);
-    labelFor(page, QStringLiteral("Actividad:"), dtcActividades, kLeftLabel, top);
-    place(dtcActividades, kLeftField, top, kFieldWidth);
-    labelFor(page, QStringLiteral("Rubro:"), dtcRubros, kRightLabel, top);
-    place(dtcRubros, kRightField, top, kFieldWidth);
-    separator(page, top + 435);
-
-    top += 600;
-    dtcMaterias = dataCombo(page, QStringLiteral("dtcMaterias"), adcMaterias,
-                            QStringLiteral("MatDescripcion"), QStringLiteral("MatId"));
-    dtcMaterias->setEnabled(false);
-    cboTurno = pickList(page, QStringLiteral("cboTurno"), vt::data::shiftItems());
-    cboTurno->setEnabled(false);
-    decoration(page, QStyle::SP_FileDialogListView, top);
-    labelFor(page, QStringLiteral("Materia:"), dtcMaterias, kLeftLabel, top);
-    place(dtcMaterias, kLeftField, top, kFieldWidth);
-    labelFor(page, QStringLiteral("Turno:"), cboTurno, kRightLabel, top);
-    place(cboTurno, kRightField, top, 1500);
-
-    top += 480;
-    txtHorarioInicial = textBox(page, QStringLiteral("txtHorarioInicial"));
-    txtHorarioInicial->bind(adcHoras, QStringLiteral("HorHorarioInicial"));
-    txtHorarioInicial->setDisplayFormat(vt::data::DisplayFormat::Time);
-    txtHorarioInicial->setEnabled(false);
-    txtHorarioFinal = textBox(page, QStringLiteral("txtHorarioFinal"));
-    txtHorarioFinal->bind(adcHoras, QStringLiteral("HorHorarioFinal"));
-    txtHorarioFinal->setDisplayFormat(vt::data::DisplayFormat::Time);
-    txtHorarioFinal->setEnabled(false);
-    labelFor(page, QStringLiteral("Horario:"), txtHorarioInicial, kLeftLabel, top);
-    place(txtHorarioInicial, kLeftField, top, 900);
-    labelFor(page, QStringLiteral("a"), txtHorarioFinal, kLeftField + 1020, top, 200);
-    place(txtHorarioFinal, kLeftField + 1320, top, 900);
-    separator(page, top + 435);
-
-    top += 600;
-    txtValorHora = textBox(page, QStringLiteral("txtValorHora"));
-    txtValorHora->bind(adcHoras, QStringLiteral("HorValorHora"));
-    txtValorHora->setMaxLength(6);
-    txtValorHora->setEnabled(false);
-    cboMoneda = pickList(page, QStringLiteral("cboMoneda"), vt::data::currencyItems());
-    decoration(page, QStyle::SP_DriveHDIcon, top);
-    labelFor(page, QStringLiteral("Valor de la hora:"), txtValorHora, kLeftLabel, top);
-    place(txtValorHora, kLeftField, top, 1200);
-    labelFor(page, QStringLiteral("Moneda:"), cboMoneda, kRightLabel, top);
-    place(cboMoneda, kRightField, top, kFieldWidth);
-
-    top += 480;
-    txtCategoria = textBox(page, QStringLiteral("txtCategoria"));
-    txtCategoria->bind(adcHoras, QStringLiteral("HorCategoria"));
-    txtCategoria->setMaxLength(2);
-    txtCategoria->setEnabled(false);
-    labelFor(page, QStringLiteral("Categoría:"), txtCategoria, kLeftLabel, top);
-    place(txtCategoria, kLeftField, top, 600);
-
-    top += 720;
-    cmdGuardar = button(page, QStringLiteral("cmdGuardar"), QStyle::SP_DialogSaveButton,
-                        QStringLiteral("Guardar"), QStringLiteral("Guarda los cambios"));
-    place(cmdGuardar, 5040, top, 1800, 495);
-    cmdCerrar =
-        button(page, QStringLiteral("cmdCerrar"), QStyle::SP_DialogCloseButton,
-               QStringLiteral("Cerrar"), QStringLiteral("Cerrar la ventana de registro de horas"));
-    place(cmdCerrar, 7080, top, 1800, 495);
+void HorasWindowBase::createDataControls() {
+    struct Design {
+        DataControl*& into;
+        const char* name;
+        const char* query;
+    };
+    for (const Design& design : std::initializer_list<Design>{
+             {adcHoras, "adcHoras", "SELECT * FROM HORAS"},
+             {adcHorasRubrosMaterias, "adcHorasRubrosMaterias",
+              "SELECT * FROM HORAS_RUBROS_MATERIAS"},
+             {adcContratos, "adcContratos", kContratosDiseno},
+             {adcAreas, "adcAreas", "SELECT * FROM AREAS"},
+             {adcActividades, "adcActividades", "SELECT * FROM ACTIVIDADES"},
+             {adcDestinos, "adcDestinos", "SELECT * FROM DESTINOS"},
+             {adcTipoHoras, "adcTipoHoras", "SELECT * FROM TIPOHORAS"},
+             {adcRubros, "adcRubros", "SELECT * FROM RUBROS"},
+             {adcMaterias, "adcMaterias", "SELECT * FROM MATERIAS"},
+         }) {
+        design.into = new DataControl(this, QLatin1String(design.name));
+        design.into->setObjectName(QLatin1String(design.name));
+        design.into->setRecordSource(QLatin1String(design.query));
+    }
+    // These two only take rows: the whole tables are never fetched.
+    adcHoras->cursorLocation = DataControl::CursorLocation::Server;
+    adcHorasRubrosMaterias->cursorLocation = DataControl::CursorLocation::Server;
 }
 
-void HorasWindowBase::buildContratoTab(QWidget* page) {
-    int top = 240;
-    dtcContratos = dataCombo(page, QStringLiteral("dtcContratos"), adcContratos,
-                             QStringLiteral("FunInsId"), QStringLiteral("FunInsId"));
-    dtcContratos->setDataSource(adcHoras, QStringLiteral("FunInsId"));
-    labelFor(page, QStringLiteral("Seleccione el código de contrato:"), dtcContratos, kLeftLabel,
-             top, 3000);
-    place(dtcContratos, 3720, top, 1500);
+void HorasWindowBase::buildHorasTab(QWidget* page) {
+    namespace fmt = vt::data::DisplayFormat;
+    // clang-format off
+    buildLayout(page, {
+        {.kind = Kind::Image, .rect = {180, 240, 300, 300},
+         .icon = QStyle::SP_FileDialogDetailedView},
+        {.kind = Kind::TextBox, .name = "txtHoras", .rect = {2340, 240, 1200, 315},
+         .into = txtHoras, .bind = {adcHoras, "HorHoras"}, .maxLength = 6, .format = fmt::Amount,
+         .label = {"Horas:", {600, 240, 1680, 315}}, .tab = 1},
+        {.kind = Kind::DataCombo, .name = "dtcTipoHoras", .rect = {6480, 240, 2520, 315},
+         .into = dtcTipoHoras,
+         .bind = {adcHoras, "TipId"}, .list = {adcTipoHoras, "TipDescripcion", "TipId"},
+         .label = {"Tipo de horas:", {5040, 240, 1680, 315}}, .tab = 2},
+        {.kind = Kind::Line, .rect = {120, 675, 8880, 30}},
+        {.kind = Kind::Image, .rect = {180, 720, 300, 300}, .icon = QStyle::SP_FileDialogInfoView},
+        {.kind = Kind::DatePicker, .name = "dtpFechas0", .rect = {2340, 720, 1500, 315},
+         .into = dtpFechas[0],
+         .format = fmt::Date, .label = {"Fecha:", {600, 720, 1680, 315}}, .tab = 3},
+        {.kind = Kind::TextBox, .name = "txtSemana", .rect = {6480, 720, 700, 315},
+         .into = txtSemana,
+         .bind = {adcHoras, "HorSemana"}, .label = {"Semana:", {5040, 720, 1680, 315}}, .tab = 4,
+         .enabled = false},
+        {.kind = Kind::DataCombo, .name = "dtcAreas", .rect = {2340, 1200, 2520, 315},
+         .into = dtcAreas,
+         .bind = {adcHoras, "AreId"}, .list = {adcAreas, "AreDescripcion", "AreId"},
+         .label = {"Area:", {600, 1200, 1680, 315}}, .tab = 5},
+        {.kind = Kind::DataCombo, .name = "dtcDestinos", .rect = {6480, 1200, 2520, 315},
+         .into = dtcDestinos,
+         .bind = {adcHoras, "DesId"}, .list = {adcDestinos, "DesDescripcion", "DesId"},
+         .label = {"Destino:", {5040, 1200, 1680, 315}}, .tab = 6},
+        {.kind = Kind::DataCombo, .name = "dtcActividades", .rect = {2340, 1680, 2520, 315},
+         .into = dtcActividades,
+         .bind = {adcHoras, "ActId"}, .list = {adcActividades, "ActDescripcion", "ActId"},
+         .label = {"Actividad:", {600, 1680, 1680, 315}}, .tab = 7, .enabled = false},
+        {.kind = Kind::DataCombo, .name = "dtcRubros", .rect = {6480, 1680, 2520, 315},
+         .into = dtcRubros, .list = {adcRubros, "RubDescripcion", "RubId"},
+         .label = {"Rubro:", {5040, 1680, 1680, 315}}, .tab = 8, .enabled = false},
+        {.kind = Kind::Line, .rect = {120, 2115, 8880, 30}},
+        {.kind = Kind::Image, .rect = {180, 2280, 300, 300}, .icon = QStyle::SP_FileDialogListView},
+        {.kind = Kind::DataCombo, .name = "dtcMaterias", .rect = {2340, 2280, 2520, 315},
+         .into = dtcMaterias, .list = {adcMaterias, "MatDescripcion", "MatId"},
+         .label = {"Materia:", {600, 2280, 1680, 315}}, .tab = 9, .enabled = false},
+        {.kind = Kind::ComboBox, .name = "cboTurno", .rect = {6480, 2280, 1500, 315},
+         .into = cboTurno,
+         .label = {"Turno:", {5040, 2280, 1680, 315}}, .tab = 10, .enabled = false,
+         .items = vt::data::shiftItems()},
+        {.kind = Kind::TextBox, .name = "txtHorarioInicial", .rect = {2340, 2760, 900, 315},
+         .into = txtHorarioInicial, .bind = {adcHoras, "HorHorarioInicial"}, .format = fmt::Time,
+         .label = {"Horario:", {600, 2760, 1680, 315}}, .tab = 11, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtHorarioFinal", .rect = {3660, 2760, 900, 315},
+         .into = txtHorarioFinal, .bind = {adcHoras, "HorHorarioFinal"}, .format = fmt::Time,
+         .label = {"a", {3360, 2760, 200, 315}}, .tab = 12, .enabled = false},
+        {.kind = Kind::Line, .rect = {120, 3195, 8880, 30}},
+        {.kind = Kind::Image, .rect = {180, 3360, 300, 300}, .icon = QStyle::SP_DriveHDIcon},
+        {.kind = Kind::TextBox, .name = "txtValorHora", .rect = {2340, 3360, 1200, 315},
+         .into = txtValorHora, .bind = {adcHoras, "HorValorHora"}, .maxLength = 6,
+         .label = {"Valor de la hora:", {600, 3360, 1680, 315}}, .tab = 13, .enabled = false},
+        {.kind = Kind::ComboBox, .name = "cboMoneda", .rect = {6480, 3360, 2520, 315},
+         .into = cboMoneda, .label = {"Moneda:", {5040, 3360, 1680, 315}}, .tab = 14,
+         .items = vt::data::currencyItems()},
+        {.kind = Kind::TextBox, .name = "txtCategoria", .rect = {2340, 3840, 600, 315},
+         .into = txtCategoria, .bind = {adcHoras, "HorCategoria"}, .maxLength = 2,
+         .label = {"Categoría:", {600, 3840, 1680, 315}}, .tab = 15, .enabled = false},
+        {.kind = Kind::Button, .name = "cmdGuardar", .text = "Guardar",
+         .rect = {5040, 4560, 1800, 495},
+         .into = cmdGuardar, .tab = 16, .toolTip = "Guarda los cambios",
+         .icon = QStyle::SP_DialogSaveButton},
+        {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
+         .rect = {7080, 4560, 1800, 495},
+         .into = cmdCerrar, .tab = 17, .toolTip = "Cerrar la ventana de registro de horas",
+         .icon = QStyle::SP_DialogCloseButton},
+    });
+    // clang-format on
+}
 
-    top += 480;
-    for (int index = 1; index < 3; ++index) {
-        auto* picker = new QDateEdit(page);
-        dtpFechas[index] = picker;
-        picker->setObjectName(QStringLiteral("dtpFechas%1").arg(index));
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(vt::data::DisplayFormat::ContractDate);
-        picker->setEnabled(false);
-        // Blank until a contract with dates is chosen.
+// The contract's and its staff member's columns, two to a row, are shown only.
+void HorasWindowBase::buildContratoTab(QWidget* page) {
+    namespace fmt = vt::data::DisplayFormat;
+    // clang-format off
+    buildLayout(page, {
+        {.kind = Kind::DataCombo, .name = "dtcContratos", .rect = {3720, 240, 1500, 315},
+         .into = dtcContratos,
+         .bind = {adcHoras, "FunInsId"}, .list = {adcContratos, "FunInsId", "FunInsId"},
+         .label = {"Seleccione el código de contrato:", {600, 240, 3000, 315}}, .tab = 1},
+        {.kind = Kind::DatePicker, .name = "dtpFechas1", .rect = {2340, 720, 1500, 315},
+         .into = dtpFechas[1],
+         .format = fmt::ContractDate, .label = {"Inicio:", {600, 720, 1680, 315}}, .tab = 2,
+         .enabled = false},
+        {.kind = Kind::DatePicker, .name = "dtpFechas2", .rect = {6480, 720, 1500, 315},
+         .into = dtpFechas[2],
+         .format = fmt::ContractDate, .label = {"Fin:", {5040, 720, 1680, 315}}, .tab = 3,
+         .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoInstituto", .rect = {2340, 1200, 2520, 315},
+         .into = txtContratoInstituto, .bind = {adcContratos, "InsDescripcion"},
+         .label = {"Instituto:", {600, 1200, 1680, 315}}, .tab = 4, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoArea", .rect = {6480, 1200, 2520, 315},
+         .into = txtContratoArea,
+         .bind = {adcContratos, "AreDescripcion"}, .label = {"Area:", {5040, 1200, 1680, 315}},
+         .tab = 5, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoValorHora", .rect = {2340, 1680, 2520, 315},
+         .into = txtContratoValorHora,
+         .bind = {adcContratos, "FunInsValor_Hora"}, .format = fmt::Amount,
+         .label = {"Valor hora:", {600, 1680, 1680, 315}}, .tab = 6, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoMoneda", .rect = {6480, 1680, 2520, 315},
+         .into = txtContratoMoneda,
+         .bind = {adcContratos, "FunInsMoneda"}, .label = {"Moneda:", {5040, 1680, 1680, 315}},
+         .tab = 7, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoHorasSemanales",
+         .rect = {2340, 2160, 2520, 315}, .into = txtContratoHorasSemanales,
+         .bind = {adcContratos, "FunInsHoras_Semanales"}, .format = fmt::Amount,
+         .label = {"Horas semanales:", {600, 2160, 1680, 315}}, .tab = 8, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoCategoria", .rect = {6480, 2160, 2520, 315},
+         .into = txtContratoCategoria, .bind = {adcContratos, "FunInsCategoria"},
+         .label = {"Categoría:", {5040, 2160, 1680, 315}}, .tab = 9, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoHoraEntrada", .rect = {2340, 2640, 2520, 315},
+         .into = txtContratoHoraEntrada,
+         .bind = {adcContratos, "FunInsHorarioEntrada"}, .format = fmt::ContractStart,
+         .label = {"H.entrada:", {600, 2640, 1680, 315}}, .tab = 10, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtContratoHoraSalida", .rect = {6480, 2640, 2520, 315},
+         .into = txtContratoHoraSalida,
+         .bind = {adcContratos, "FunInsHorarioSalida"}, .format = fmt::Time,
+         .label = {"H.salida:", {5040, 2640, 1680, 315}}, .tab = 11, .enabled = false},
+        {.kind = Kind::CheckBox, .name = "chkFacturador", .text = "Factura las horas",
+         .rect = {600, 3120, 3000, 315},
+         .into = chkFacturador, .bind = {adcContratos, "FunFacturador"}, .tab = 12,
+         .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtCedula", .rect = {2340, 3600, 2520, 315},
+         .into = txtCedula,
+         .bind = {adcContratos, "FunCedula"}, .label = {"Cedula:", {600, 3600, 1680, 315}},
+         .tab = 13, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtNombres", .rect = {6480, 3600, 2520, 315},
+         .into = txtNombres,
+         .bind = {adcContratos, "FunNombres"}, .label = {"Nombres:", {5040, 3600, 1680, 315}},
+         .tab = 14, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtApellidos", .rect = {2340, 4080, 2520, 315},
+         .into = txtApellidos,
+         .bind = {adcContratos, "FunApellidos"}, .label = {"Apellidos:", {600, 4080, 1680, 315}},
+         .tab = 15, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtDireccion", .rect = {6480, 4080, 2520, 315},
+         .into = txtDireccion,
+         .bind = {adcContratos, "FunDireccion"}, .label = {"Dirección:", {5040, 4080, 1680, 315}},
+         .tab = 16, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtTelefonos", .rect = {2340, 4560, 2520, 315},
+         .into = txtTelefonos,
+         .bind = {adcContratos, "FunTelefonos"}, .label = {"Telefonos:", {600, 4560, 1680, 315}},
+         .tab = 17, .enabled = false},
+    });
+    // clang-format on
+    // The contract's dates stay blank until a contract with dates is chosen.
+    for (QDateEdit* picker : {dtpFechas[1], dtpFechas[2]}) {
         picker->setMinimumDate(QDate(100, 1, 1));
         picker->setSpecialValueText(QStringLiteral(" "));
         picker->setDate(picker->minimumDate());
     }
-    labelFor(page, QStringLiteral("Inicio:"), dtpFechas[1], kLeftLabel, top);
-    place(dtpFechas[1], kLeftField, top, 1500);
-    labelFor(page, QStringLiteral("Fin:"), dtpFechas[2], kRightLabel, top);
-    place(dtpFechas[2], kRightField, top, 1500);
-
-    // The contract's and its staff member's columns, two to a row, shown only.
-    struct Shown {
-        BoundTextBox*& box;
-        const char* name;
-        const char* field;
-        QString label;
-        QString format = {};  // times and values as every window shows them
-    };
-    auto shownRows = [&](std::initializer_list<Shown> fields) {
-        bool left = true;
-        for (const Shown& shown : fields) {
-            shown.box = textBox(page, QLatin1String(shown.name));
-            shown.box->setDisplayFormat(shown.format);
-            shown.box->bind(adcContratos, QLatin1String(shown.field));
-            shown.box->setEnabled(false);
-            labelFor(page, shown.label, shown.box, left ? kLeftLabel : kRightLabel, top);
-            place(shown.box, left ? kLeftField : kRightField, top, kFieldWidth);
-            if (!left) top += 480;
-            left = !left;
-        }
-        if (!left) top += 480;
-    };
-
-    top += 480;
-    shownRows({
-        {txtContratoInstituto, "txtContratoInstituto", "InsDescripcion",
-         QStringLiteral("Instituto:")},
-        {txtContratoArea, "txtContratoArea", "AreDescripcion", QStringLiteral("Area:")},
-        {txtContratoValorHora, "txtContratoValorHora", "FunInsValor_Hora",
-         QStringLiteral("Valor hora:"), vt::data::DisplayFormat::Amount},
-        {txtContratoMoneda, "txtContratoMoneda", "FunInsMoneda", QStringLiteral("Moneda:")},
-        {txtContratoHorasSemanales, "txtContratoHorasSemanales", "FunInsHoras_Semanales",
-         QStringLiteral("Horas semanales:"), vt::data::DisplayFormat::Amount},
-        {txtContratoCategoria, "txtContratoCategoria", "FunInsCategoria",
-         QStringLiteral("Categoría:")},
-        {txtContratoHoraEntrada, "txtContratoHoraEntrada", "FunInsHorarioEntrada",
-         QStringLiteral("H.entrada:"), vt::data::DisplayFormat::ContractStart},
-        {txtContratoHoraSalida, "txtContratoHoraSalida", "FunInsHorarioSalida",
-         QStringLiteral("H.salida:"), vt::data::DisplayFormat::Time},
-    });
-
-    chkFacturador = new BoundCheckBox(QStringLiteral("Factura las horas"), page);
-    chkFacturador->setObjectName(QStringLiteral("chkFacturador"));
-    chkFacturador->setAccessibleName(chkFacturador->text());
-    chkFacturador->bind(adcContratos, QStringLiteral("FunFacturador"));
-    chkFacturador->setEnabled(false);
-    place(chkFacturador, kLeftLabel, top, 3000);
-    top += 480;
-
-    shownRows({
-        {txtCedula, "txtCedula", "FunCedula", QStringLiteral("Cedula:")},
-        {txtNombres, "txtNombres", "FunNombres", QStringLiteral("Nombres:")},
-        {txtApellidos, "txtApellidos", "FunApellidos", QStringLiteral("Apellidos:")},
-        {txtDireccion, "txtDireccion", "FunDireccion", QStringLiteral("Dirección:")},
-        {txtTelefonos, "txtTelefonos", "FunTelefonos", QStringLiteral("Telefonos:")},
-    });
 }
 
 void HorasWindowBase::connectHandlers() {
@@ -449,12 +335,12 @@ bool HorasWindowBase::activityTeaches(const QVariant& activity) const {
     if (activity.isNull() || activity.toString().isEmpty()) return false;
     if (dtcActividades->binding().chosenIndex() >= 0 &&
         dtcActividades->BoundText() == activity.toString())
-        return isTrue(chosenActivityField(QStringLiteral("ActEsDocente")));
+        return vt::db::flagSet(chosenActivityField(QStringLiteral("ActEsDocente")));
     // An activity the list does not offer: one look-up, on the window's own
     // connection (inside the save's transaction when the save asks).
     auto rows = adcHoras->connection()->openRecordset(
         QStringLiteral("SELECT ActEsDocente FROM ACTIVIDADES WHERE ActId=?"), {activity});
-    return rows->RecordCount() > 0 && isTrue(rows->value(0, 0));
+    return rows->RecordCount() > 0 && vt::db::flagSet(rows->value(0, 0));
 }
 
 QVariant HorasWindowBase::chosenActivityField(const QString& field) const {
@@ -462,7 +348,7 @@ QVariant HorasWindowBase::chosenActivityField(const QString& field) const {
 }
 
 bool HorasWindowBase::contractBillsHours() const {
-    return isTrue(currentContractField(QStringLiteral("FunFacturador")));
+    return vt::db::flagSet(currentContractField(QStringLiteral("FunFacturador")));
 }
 
 QVariant HorasWindowBase::keyOrNull(const QString& boundText) {

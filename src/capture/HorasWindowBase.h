@@ -135,6 +135,7 @@ class HorasWindowBase : public vt::forms::Form {
     vt::forms::BoundTextBox* txtTelefonos;
 
   private:
+    void createDataControls();  // with their design queries
     void buildHorasTab(QWidget* page);
     void buildContratoTab(QWidget* page);
     void connectHandlers();

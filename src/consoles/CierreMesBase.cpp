@@ -2,6 +2,7 @@
 
 #include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 
@@ -45,7 +46,7 @@ QLabel* CierreMesBase::etiqueta(const QString& caption, QWidget* buddy) {
 void CierreMesBase::habilitarSegunMarca(const QString& field,
                                         std::initializer_list<QWidget*> controls) {
     if (!hayFilaActual(*lista_)) return;
-    const bool marcada = flagValue(lista_->Recordset().Fields(field));
+    const bool marcada = vt::db::flagSet(lista_->Recordset().Fields(field));
     for (QWidget* control : controls) control->setEnabled(!marcada);
 }
 

@@ -8,6 +8,7 @@
 #include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
 #include "platform/forms/Format.h"
@@ -209,8 +210,8 @@ void CierreMesJefeArea::cmdGuardar_Click() {
             QStringLiteral("SELECT CIEMESAPROBADO, CIEMESCERRADO FROM CIERREMESES "
                            "WHERE CIEMESID = ?"),
             {id});
-        if (!actual->EOF() && (flagValue(actual->Fields(QStringLiteral("CIEMESAPROBADO"))) ||
-                               flagValue(actual->Fields(QStringLiteral("CIEMESCERRADO"))))) {
+        if (!actual->EOF() && (vt::db::flagSet(actual->Fields(QStringLiteral("CIEMESAPROBADO"))) ||
+                               vt::db::flagSet(actual->Fields(QStringLiteral("CIEMESCERRADO"))))) {
             actual.reset();
             vt::forms::MsgBox(kNoModificable, OKOnly);
             // Nothing was saved: the screen shows the request as stored.
@@ -250,7 +251,7 @@ void CierreMesJefeArea::adcCierreMeses_MoveComplete() {
 void CierreMesJefeArea::cmdCerrar_Click() {
     using namespace vt::forms;
     auto& rs = adcCierreMeses->Recordset();
-    if (!flagValue(rs.Fields(QStringLiteral("CieMesAprobado")))) {
+    if (!vt::db::flagSet(rs.Fields(QStringLiteral("CieMesAprobado")))) {
         MsgBox(kNoAprobado, Msg::OKOnly);
         return;
     }

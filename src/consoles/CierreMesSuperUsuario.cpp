@@ -8,6 +8,7 @@
 #include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -170,7 +171,7 @@ void CierreMesSuperUsuario::chkCierreAutorizado_Click() {
     using namespace vt::forms;
     if (chkCierreAutorizado->checkState() != Qt::Checked) return;
     auto& rs = adcCierres->Recordset();
-    if (flagValue(rs.Fields(QStringLiteral("CieMesAprobado")))) return;
+    if (vt::db::flagSet(rs.Fields(QStringLiteral("CieMesAprobado")))) return;
     const QString pregunta =
         QStringLiteral("Está seguro de autorizar el cierre de el mes ") +
         rs.Fields(QStringLiteral("CieMesMesCierre")).toString() + QStringLiteral("/") +

@@ -30,10 +30,6 @@ void ClosingClock::setToday(const QDate& day) {
     fixedToday = day;
 }
 
-bool flagValue(const QVariant& value) {
-    return db::flagValue(value).value_or(false);
-}
-
 ClosingResult closeMonth(const QString& connectionString, const QVariant& cieMesId,
                          const QString& areId) {
     auto connection = db::Connection::open(connectionString);
@@ -70,11 +66,11 @@ ClosingResult closeMonth(const std::shared_ptr<db::Connection>& connection,
                           dialect.forUpdate();
     auto request = connection->openRecordset(check, {cieMesId, areId});
     if (request->EOF()) return result;  // rolled back: nothing was written
-    if (flagValue(request->Fields(QStringLiteral("CIEMESCERRADO")))) {
+    if (vt::db::flagSet(request->Fields(QStringLiteral("CIEMESCERRADO")))) {
         result.outcome = ClosingOutcome::AlreadyClosed;
         return result;
     }
-    if (!flagValue(request->Fields(QStringLiteral("CIEMESAPROBADO")))) {
+    if (!vt::db::flagSet(request->Fields(QStringLiteral("CIEMESAPROBADO")))) {
         result.outcome = ClosingOutcome::NotApproved;
         return result;
     }

@@ -21,11 +21,6 @@ class ClosingClock {
     static void setToday(const QDate& day);
 };
 
-// A flag of CIERREMESES as the closing's checks read it: by the same rule as
-// the bound check boxes that show it, so that a request is never shown as
-// approved and treated as not approved; a missing value counts as false.
-bool flagValue(const QVariant& value);
-
 // How a closing attempt ended.
 enum class ClosingOutcome {
     Closed,         // hours moved (possibly none) and the request marked closed

@@ -10,6 +10,7 @@
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
+#include "platform/db/Transaction.h"
 
 // Outside any namespace, as the resource initialiser requires; without the
 // call the linker drops the resources of the static library.
@@ -72,17 +73,9 @@ void inTransaction(db::Connection& connection, Work work) {
         work();
         return;
     }
-    connection.beginTransaction();
-    try {
-        work();
-        connection.commit();
-    } catch (...) {
-        try {
-            connection.rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    db::Transaction transaction(connection.shared_from_this());
+    work();
+    transaction.commit();
 }
 
 void runScript(db::Connection& connection, const QString& name) {

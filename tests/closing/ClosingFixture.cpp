@@ -6,6 +6,7 @@
 #include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleFixture.h"
 #include "consoles/MonthClosing.h"
+#include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "support/TestSupport.h"
 
@@ -148,7 +149,7 @@ QVector<qlonglong> idsEn(const QString& table) {
 }
 
 bool flag(qlonglong cieMesId, const QString& column) {
-    return vt::consoles::flagValue(TDB::scalar(
+    return vt::db::flagSet(TDB::scalar(
         QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(column), {cieMesId}));
 }
 

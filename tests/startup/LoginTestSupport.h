@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/frmLogin.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace logintest {
@@ -20,39 +21,32 @@ using vt::test::TestDatabase;
 // Roles 5-8 and two that open no window; two areas, one institute; staff
 // member "1111111" with a contract in A1, "2222222" with none.
 inline void insertFixture() {
+    using namespace vt::test::rows;
     for (int role : {1, 5, 6, 7, 8, 9})
-        TestDatabase::exec(
-            QStringLiteral("INSERT INTO PERMISOS (PerId, PerDescripcion) VALUES (?, ?)"),
-            {role, QStringLiteral("Rol %1").arg(role)});
-    TestDatabase::exec(QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
-                       {QStringLiteral("A1"), QStringLiteral("Área uno")});
-    TestDatabase::exec(QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
-                       {QStringLiteral("A2"), QStringLiteral("Área dos")});
-    TestDatabase::exec(
-        QStringLiteral("INSERT INTO INSTITUTOS (InsId, InsDescripcion) VALUES (?, ?)"),
-        {QStringLiteral("I1"), QStringLiteral("Instituto uno")});
+        insert(Role{.id = role, .descripcion = QStringLiteral("Rol %1").arg(role)});
+    insert(Area{.id = "A1", .descripcion = "Área uno"});
+    insert(Area{.id = "A2", .descripcion = "Área dos"});
+    insert(Institute{.id = "I1", .descripcion = "Instituto uno"});
     for (const char* cedula : {"1111111", "2222222"})
-        TestDatabase::exec(
-            QStringLiteral(
-                "INSERT INTO FUNCIONARIOS (FunCedula, FunNombres, FunApellidos) VALUES (?, ?, ?)"),
-            {QString::fromLatin1(cedula), QStringLiteral("Ana"), QStringLiteral("Núñez")});
+        insert(Staff{.cedula = cedula, .nombres = "Ana", .apellidos = "Núñez"});
 }
 
+// A contract that names no more than its staff member, area, category and
+// currency.
 inline void addContract(const QString& cedula, const QString& area) {
-    TestDatabase::exec(
-        QStringLiteral("INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId, "
-                       "FunInsCategoria, FunInsMoneda) VALUES (?, ?, ?, ?, ?)"),
-        {cedula, QStringLiteral("I1"), area, QStringLiteral("1"),
-         QStringLiteral("Pesos Uruguayos")});
+    using namespace vt::test::rows;
+    // clang-format off
+    insert(Contract{.cedula = cedula, .insId = "I1", .areId = area, .categoria = "1",
+                    .horasSemanales = {}, .valorHora = {}, .entrada = {}, .salida = {},
+                    .inicio = {}, .fin = {}});
+    // clang-format on
 }
 
 // 'stored' is written as given: a null QVariant for a null password.
 inline void addUser(const QString& login, const QVariant& stored,
                     const QString& cedula = QStringLiteral("1111111"), const QVariant& role = 5) {
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO USUARIOS (UsuLogin, UsuPassword, FunCedula, PerId) VALUES (?, ?, ?, ?)"),
-        {login, stored, cedula, role});
+    vt::test::rows::insert(
+        vt::test::rows::User{.login = login, .password = stored, .cedula = cedula, .perId = role});
 }
 
 inline QString legacyForm(const QString& password) {

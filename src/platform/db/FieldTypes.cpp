@@ -98,4 +98,8 @@ std::optional<bool> flagValue(const QVariant& value) {
     return std::nullopt;
 }
 
+bool flagSet(const QVariant& value) {
+    return flagValue(value).value_or(false);
+}
+
 }  // namespace vt::db

@@ -31,4 +31,9 @@ bool integerFits(qlonglong value, QMetaType type);
 // "True"/"False", "1"/"0". Nothing when it reads as neither, or is null.
 std::optional<bool> flagValue(const QVariant& value);
 
+// Whether a flag is set, by the rule above; a missing or unreadable value
+// counts as false. Every check box, grid and check of a flag reads it so,
+// so that a row is never shown as set and treated as not set.
+bool flagSet(const QVariant& value);
+
 }  // namespace vt::db

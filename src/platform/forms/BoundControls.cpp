@@ -167,7 +167,7 @@ BoundMultiLineTextBox::BoundMultiLineTextBox(QWidget* parent)
 BoundCheckBox::BoundCheckBox(const QString& caption, QWidget* parent)
     : QCheckBox(caption, parent),
       BoundControl(
-          this, [this](const QVariant& value) { setChecked(db::flagValue(value).value_or(false)); },
+          this, [this](const QVariant& value) { setChecked(db::flagSet(value)); },
           [this](QMetaType type) {
               QVariant value(isChecked());
               // Flags stored as numbers (databases without a Boolean type) get 1 and 0.

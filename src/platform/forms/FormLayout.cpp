@@ -1,6 +1,7 @@
 #include "platform/forms/FormLayout.h"
 
 #include <QDateEdit>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -48,8 +49,12 @@ QWidget* create(QWidget* parent, const Control& row) {
             return label(parent, row);
         case Kind::Image: {
             auto* image = new QLabel(parent);
-            image->setPixmap(QPixmap(row.picture));
-            image->setScaledContents(true);
+            if (row.icon) {
+                image->setPixmap(parent->style()->standardIcon(*row.icon).pixmap(16, 16));
+            } else {
+                image->setPixmap(QPixmap(row.picture));
+                image->setScaledContents(true);
+            }
             return image;
         }
         case Kind::TextBox: {
@@ -77,6 +82,7 @@ QWidget* create(QWidget* parent, const Control& row) {
         }
         case Kind::Button: {
             auto* button = new QPushButton(row.text, parent);
+            if (row.icon) button->setIcon(parent->style()->standardIcon(*row.icon));
             button->setAccessibleName(withoutAccessKeys(row.text));
             return button;
         }
@@ -120,6 +126,12 @@ QWidget* create(QWidget* parent, const Control& row) {
             if (!row.format.isEmpty()) picker->setDisplayFormat(row.format);
             return picker;
         }
+        case Kind::Line: {
+            auto* line = new QFrame(parent);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            return line;
+        }
     }
     qFatal("buildLayout: %s has an unknown kind", row.name);
 }
@@ -161,6 +173,7 @@ void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
         widget->setObjectName(QLatin1String(row.name));
         placeTwips(widget, row.rect);
         lookOf(widget, row);
+        if (!row.toolTip.isEmpty()) widget->setToolTip(row.toolTip);
         if (!row.enabled) widget->setEnabled(false);
         if (beside) beside->setBuddy(widget);
         if (row.kind == Kind::Frame) frames.insert(QLatin1String(row.name), widget);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -31,7 +32,8 @@ class DataControl;
 
 // What a row creates:
 //   Label             QLabel showing text
-//   Image             QLabel showing the picture, stretched to its rectangle
+//   Image             QLabel showing the picture, stretched to its rectangle, or
+//                     the style's icon at 16 pixels
 //   TextBox           BoundTextBox (bound when the row has a binding)
 //   MultiLineTextBox  BoundMultiLineTextBox
 //   CheckBox          BoundCheckBox with the caption
@@ -43,6 +45,7 @@ class DataControl;
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
+//   Line              a sunken horizontal line that parts groups of rows
 enum class Kind {
     Label,
     Image,
@@ -57,6 +60,7 @@ enum class Kind {
     DataGrid,
     Frame,
     DatePicker,
+    Line,
 };
 
 // A rectangle of the design, in twips (see twips() in Screen.h).
@@ -132,6 +136,9 @@ struct Control {
     QColor color{};  // text colour (labels); invalid keeps the style's
     bool wordWrap = false;
     Qt::Alignment align = {};  // labels; empty keeps the default
+    QString toolTip{};
+    // A picture of the style: a button's icon, or an image's picture.
+    std::optional<QStyle::StandardPixmap> icon{};
 };
 
 // Creates the controls of the table on parent, in the table's order, with

@@ -9,6 +9,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/RuntimeError.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace dbtest {
@@ -18,37 +19,22 @@ using vt::test::TestDatabase;
 // Master rows every HORAS row refers to: three areas, a teaching and a
 // non-teaching activity, one staff member with one contract.
 inline void loadMasterRows() {
-    for (const auto& [id, name] :
-         {std::pair{"A1", "Área uno"}, {"A2", "Área dos"}, {"A3", "Área tres"}})
-        TestDatabase::exec(
-            QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
-            {QString::fromUtf8(id), QString::fromUtf8(name)});
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO ACTIVIDADES (ActId, ActDescripcion, ActEsDocente) VALUES (?, ?, ?)"),
-        {QStringLiteral("AC1"), QStringLiteral("Docencia"), true});
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO ACTIVIDADES (ActId, ActDescripcion, ActEsDocente) VALUES (?, ?, ?)"),
-        {QStringLiteral("AC2"), QStringLiteral("Gestión"), false});
-    TestDatabase::exec(
-        QStringLiteral("INSERT INTO INSTITUTOS (InsId, InsDescripcion) VALUES (?, ?)"),
-        {QStringLiteral("I1"), QStringLiteral("Instituto")});
-    TestDatabase::exec(QStringLiteral("INSERT INTO DESTINOS (DesId, DesDescripcion) VALUES (?, ?)"),
-                       {QStringLiteral("D1"), QStringLiteral("Destino")});
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO TIPOHORAS (TipId, TipDescripcion, TipPorcentaje) VALUES (?, ?, ?)"),
-        {QStringLiteral("T1"), QStringLiteral("Común"), 1.0});
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO FUNCIONARIOS (FunCedula, FunNombres, FunApellidos, FunFacturador) "
-            "VALUES (?, ?, ?, ?)"),
-        {QStringLiteral("1234567"), QStringLiteral("Ana"), QStringLiteral("Núñez"), false});
-    TestDatabase::exec(
-        QStringLiteral(
-            "INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId) VALUES (?, ?, ?)"),
-        {QStringLiteral("1234567"), QStringLiteral("I1"), QStringLiteral("A1")});
+    using namespace vt::test::rows;
+    insert(Area{.id = "A1", .descripcion = "Área uno"});
+    insert(Area{.id = "A2", .descripcion = "Área dos"});
+    insert(Area{.id = "A3", .descripcion = "Área tres"});
+    insert(Activity{.id = "AC1", .descripcion = "Docencia", .esDocente = true});
+    insert(Activity{.id = "AC2", .descripcion = "Gestión", .esDocente = false});
+    insert(Institute{.id = "I1", .descripcion = "Instituto"});
+    insert(Destination{.id = "D1", .descripcion = "Destino"});
+    insert(HourType{.id = "T1", .descripcion = "Común", .porcentaje = 1.0});
+    insert(Staff{.cedula = "1234567", .nombres = "Ana", .apellidos = "Núñez", .facturador = false});
+    // A contract that names no more than its staff member, institute and area.
+    // clang-format off
+    insert(Contract{.cedula = "1234567", .insId = "I1", .areId = "A1", .horasSemanales = {},
+                    .valorHora = {}, .moneda = {}, .entrada = {}, .salida = {}, .inicio = {},
+                    .fin = {}});
+    // clang-format on
 }
 
 inline int contractId() {

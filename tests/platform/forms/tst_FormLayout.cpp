@@ -68,7 +68,11 @@ class Window : public QWidget {
             {.kind = Kind::Button, .name = "cmdGuardar", .text = "&Guardar",
              .rect = {5640, 6000, 1200, 495}, .tab = 7},
             {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar",
-             .rect = {6960, 6000, 1200, 495}, .tab = 8},
+             .rect = {6960, 6000, 1200, 495}, .tab = 8, .toolTip = "Cierra la ventana",
+             .icon = QStyle::SP_DialogCloseButton},
+            {.kind = Kind::Line, .name = "linSeparador", .rect = {120, 4200, 9000, 30}},
+            {.kind = Kind::Image, .name = "imgGuardar", .rect = {120, 6000, 300, 300},
+             .icon = QStyle::SP_DialogSaveButton},
         });
         // clang-format on
     }
@@ -137,6 +141,8 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
         {"cboMoneda", "QComboBox", pixels(6000, 3300, 2520, 315), ""},
         {"dtpFecha", "QDateEdit", pixels(6000, 3780, 1500, 315), ""},
         {"cmdGuardar", "QPushButton", pixels(5640, 6000, 1200, 495), ""},
+        {"linSeparador", "QFrame", pixels(120, 4200, 9000, 30), ""},
+        {"imgGuardar", "QLabel", pixels(120, 6000, 300, 300), ""},
     };
     for (const Expected& e : expected) {
         QWidget* c = control(&w, QLatin1String(e.name));
@@ -164,6 +170,18 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     QVERIFY(!moneda->isEditable());
     QCOMPARE(control<QDateEdit>(&w, "dtpFecha")->displayFormat(), QStringLiteral("d-M-yy"));
     QCOMPARE(control<QGroupBox>(&w, "fraTurno")->title(), QStringLiteral("Turno"));
+    auto* linea = control<QFrame>(&w, "linSeparador");
+    QCOMPARE(linea->frameShape(), QFrame::HLine);
+    QCOMPARE(linea->frameShadow(), QFrame::Sunken);
+    // A style's picture: on a button beside its caption, on an image at its
+    // own size rather than stretched over the rectangle.
+    auto* cerrar = control<QPushButton>(&w, "cmdCerrar");
+    QVERIFY(!cerrar->icon().isNull());
+    QCOMPARE(cerrar->toolTip(), QStringLiteral("Cierra la ventana"));
+    QVERIFY(control<QPushButton>(&w, "cmdGuardar")->icon().isNull());
+    auto* imagen = control<QLabel>(&w, "imgGuardar");
+    QCOMPARE(imagen->pixmap().deviceIndependentSize(), QSizeF(16, 16));
+    QVERIFY(!imagen->hasScaledContents());
 
     // Options of one frame exclude each other.
     auto* manana = control<QRadioButton>(&w, "optTurno0");
