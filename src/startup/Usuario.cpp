@@ -32,12 +32,24 @@ int codigoAnsi(QChar character) {
     return -1;
 }
 
+// 255 has no successor in a single-byte code page.
+bool tieneSucesor(int code) {
+    return code >= 0 && code < 255;
+}
+
 QChar caracterAnsi(int code) {
     if (code >= 0x80 && code <= 0x9F) return QChar(kAltos[code - 0x80]);
     return QChar(char16_t(code));
 }
 
 }  // namespace
+
+QChar caracterNoCodificable(const QString& text) {
+    for (const QChar c : text) {
+        if (!tieneSucesor(codigoAnsi(c))) return c;
+    }
+    return {};
+}
 
 QString CodificarPassword(const QString& text) {
     try {
@@ -47,8 +59,7 @@ QString CodificarPassword(const QString& text) {
         result.reserve(text.size());
         for (const QChar c : text) {
             const int code = codigoAnsi(c);
-            // 255 has no successor in a single-byte code page.
-            if (code < 0 || code == 255) {
+            if (!tieneSucesor(code)) {
                 throw db::RuntimeError(db::ErrorNumber::InvalidArgument, kArgumentoNoValido);
             }
             result.append(caracterAnsi(code + 1));

@@ -11,4 +11,10 @@ namespace vt::startup::Usuario {
 // empty text; the function itself never fails towards its caller.
 QString CodificarPassword(const QString& text);
 
+// The first character of the text that CodificarPassword cannot encode (one
+// that Windows-1252 lacks, or the one of code 255), or a null QChar when it
+// encodes them all. A password with such a character could never be typed
+// at the login.
+QChar caracterNoCodificable(const QString& text);
+
 }  // namespace vt::startup::Usuario

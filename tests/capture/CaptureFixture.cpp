@@ -12,6 +12,7 @@
 #include "data/Values.h"
 #include "platform/db/Recordset.h"
 #include "platform/forms/BoundControls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::capture {
@@ -19,117 +20,87 @@ namespace vt::test::capture {
 namespace {
 
 using TDB = vt::test::TestDatabase;
+using namespace vt::test::rows;
 
-void insertAll(const QString& sql, const QList<QVariantList>& rows) {
-    for (const QVariantList& row : rows) TDB::exec(sql, row);
-}
-
-qlonglong insertContract(const QVariantList& values) {
-    TDB::exec(QStringLiteral(
-                  "INSERT INTO FUNCIONARIOS_INSTITUTOS (FunCedula, InsId, AreId, FunInsCategoria, "
-                  "FunInsHoras_Semanales, FunInsValor_Hora, FunInsMoneda, FunInsHorarioEntrada, "
-                  "FunInsHorarioSalida, FunInsInicio, FunInsFinal, FunInsFinContrato) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              values);
-    return TDB::scalar(QStringLiteral("SELECT MAX(FunInsId) FROM FUNCIONARIOS_INSTITUTOS"))
-        .toLongLong();
+QString s(const char* text) {
+    return QString::fromUtf8(text);
 }
 
 }  // namespace
 
 Fixture loadFixture() {
-    insertAll(QStringLiteral("INSERT INTO INSTITUTOS (InsId, InsDescripcion) VALUES (?, ?)"),
-              {{QStringLiteral("I1"), QStringLiteral("Instituto Uno")},
-               {QStringLiteral("I2"), QStringLiteral("Instituto Dos")}});
-    insertAll(QStringLiteral("INSERT INTO AREAS (AreId, AreDescripcion) VALUES (?, ?)"),
-              {{QStringLiteral("AR1"), QStringLiteral("Docencia")},
-               {QStringLiteral("AR2"), QStringLiteral("Investigación")},
-               {QStringLiteral("AR3"), QStringLiteral("Extensión")}});
-    insertAll(QStringLiteral("INSERT INTO ACTIVIDADES (ActId, ActDescripcion, ActEsDocente) "
-                             "VALUES (?, ?, ?)"),
-              {{QStringLiteral("DOC"), QStringLiteral("Clases"), true},
-               {QStringLiteral("ADM"), QStringLiteral("Administración"), false},
-               {QStringLiteral("INV"), QStringLiteral("Investigar"), false}});
-    insertAll(QStringLiteral("INSERT INTO AREAS_ACTIVIDADES (AreId, ActId) VALUES (?, ?)"),
-              {{QStringLiteral("AR1"), QStringLiteral("DOC")},
-               {QStringLiteral("AR1"), QStringLiteral("ADM")},
-               {QStringLiteral("AR2"), QStringLiteral("INV")}});
-    insertAll(QStringLiteral("INSERT INTO DESTINOS (DesId, DesDescripcion) VALUES (?, ?)"),
-              {{QStringLiteral("D1"), QStringLiteral("Grado")},
-               {QStringLiteral("D2"), QStringLiteral("Posgrado")}});
-    insertAll(QStringLiteral(
-                  "INSERT INTO TIPOHORAS (TipId, TipDescripcion, TipPorcentaje) VALUES (?, ?, ?)"),
-              {{QStringLiteral("COM"), QStringLiteral("Comunes"), 1.0},
-               {QStringLiteral("EXT"), QStringLiteral("Extras"), 1.5}});
-    insertAll(QStringLiteral("INSERT INTO RUBROS (RubId, RubDescripcion) VALUES (?, ?)"),
-              {{QStringLiteral("R1"), QStringLiteral("Rubro Uno")},
-               {QStringLiteral("R2"), QStringLiteral("Rubro Dos")}});
-    insertAll(QStringLiteral("INSERT INTO MATERIAS (MatId, MatDescripcion) VALUES (?, ?)"),
-              {{QStringLiteral("M1"), QStringLiteral("Matemática")},
-               {QStringLiteral("M2"), QStringLiteral("Física")},
-               {QStringLiteral("M3"), QStringLiteral("Química")}});
-    insertAll(QStringLiteral("INSERT INTO RUBROS_MATERIAS (RubId, MatId) VALUES (?, ?)"),
-              {{QStringLiteral("R1"), QStringLiteral("M1")},
-               {QStringLiteral("R1"), QStringLiteral("M2")},
-               {QStringLiteral("R2"), QStringLiteral("M3")}});
-    insertAll(QStringLiteral(
-                  "INSERT INTO DOCENTES_RUBROS_MATERIAS (ActId, RubId, MatId) VALUES (?, ?, ?)"),
-              {{QStringLiteral("DOC"), QStringLiteral("R1"), QStringLiteral("M1")},
-               {QStringLiteral("DOC"), QStringLiteral("R1"), QStringLiteral("M2")},
-               {QStringLiteral("DOC"), QStringLiteral("R2"), QStringLiteral("M3")}});
-    insertAll(
-        QStringLiteral("INSERT INTO FUNCIONARIOS (FunCedula, FunNombres, FunApellidos, "
-                       "FunTelefonos, FunDireccion, FunFacturador) VALUES (?, ?, ?, ?, ?, ?)"),
-        {{kAna, QStringLiteral("Ana"), QStringLiteral("Pérez"), QStringLiteral("099 111"),
-          QStringLiteral("Rivera 1234"), true},
-         {kBruno, QStringLiteral("Bruno"), QStringLiteral("Díaz"), QStringLiteral("099 222"),
-          QStringLiteral("Colonia 55"), false}});
+    for (auto [id, name] : {std::pair{"I1", "Instituto Uno"}, {"I2", "Instituto Dos"}})
+        insert(Institute{.id = s(id), .descripcion = s(name)});
+    for (auto [id, name] :
+         {std::pair{"AR1", "Docencia"}, {"AR2", "Investigación"}, {"AR3", "Extensión"}})
+        insert(Area{.id = s(id), .descripcion = s(name)});
+    insert(Activity{.id = s("DOC"), .descripcion = s("Clases"), .esDocente = true});
+    insert(Activity{.id = s("ADM"), .descripcion = s("Administración"), .esDocente = false});
+    insert(Activity{.id = s("INV"), .descripcion = s("Investigar"), .esDocente = false});
+    for (auto [area, activity] : {std::pair{"AR1", "DOC"}, {"AR1", "ADM"}, {"AR2", "INV"}})
+        insert(AreaActivity{.areId = s(area), .actId = s(activity)});
+    for (auto [id, name] : {std::pair{"D1", "Grado"}, {"D2", "Posgrado"}})
+        insert(Destination{.id = s(id), .descripcion = s(name)});
+    insert(HourType{.id = s("COM"), .descripcion = s("Comunes"), .porcentaje = 1.0});
+    insert(HourType{.id = s("EXT"), .descripcion = s("Extras"), .porcentaje = 1.5});
+    for (auto [id, name] : {std::pair{"R1", "Rubro Uno"}, {"R2", "Rubro Dos"}})
+        insert(BudgetLine{.id = s(id), .descripcion = s(name)});
+    for (auto [id, name] : {std::pair{"M1", "Matemática"}, {"M2", "Física"}, {"M3", "Química"}})
+        insert(Subject{.id = s(id), .descripcion = s(name)});
+    const std::initializer_list<std::pair<const char*, const char*>> lineSubjects = {
+        {"R1", "M1"}, {"R1", "M2"}, {"R2", "M3"}};
+    for (auto [line, subject] : lineSubjects)
+        insert(BudgetLineSubject{.rubId = s(line), .matId = s(subject)});
+    for (auto [line, subject] : lineSubjects)
+        insert(TeachingSubject{.actId = s("DOC"), .rubId = s(line), .matId = s(subject)});
+    insert(Staff{.cedula = kAna});
+    insert(Staff{.cedula = kBruno,
+                 .nombres = s("Bruno"),
+                 .apellidos = s("Díaz"),
+                 .telefonos = s("099 222"),
+                 .direccion = s("Colonia 55"),
+                 .facturador = false});
 
     Fixture f;
-    f.anaFirst =
-        insertContract({kAna, QStringLiteral("I1"), QStringLiteral("AR1"), QStringLiteral("A1"),
-                        20.0, 150.5, QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(12, 0),
-                        QDate(2024, 3, 1), QDate(2024, 12, 31), false});
-    f.anaSecond =
-        insertContract({kAna, QStringLiteral("I2"), QStringLiteral("AR2"), QStringLiteral("B2"),
-                        10.0, 40.0, QStringLiteral("Dolares"), QTime(14, 0), QTime(18, 0),
-                        QDate(2023, 1, 15), QDate(2025, 6, 30), false});
-    f.bruno =
-        insertContract({kBruno, QStringLiteral("I1"), QStringLiteral("AR1"), QStringLiteral("C"),
-                        30.0, 120.0, QStringLiteral("Pesos Uruguayos"), QTime(9, 0), QTime(15, 0),
-                        QDate(2022, 2, 1), QDate(2022, 11, 30), false});
+    f.anaFirst = insert(Contract{.cedula = kAna, .areId = s("AR1")});
+    f.anaSecond = insert(Contract{.cedula = kAna,
+                                  .insId = s("I2"),
+                                  .areId = s("AR2"),
+                                  .categoria = s("B2"),
+                                  .horasSemanales = 10.0,
+                                  .valorHora = 40.0,
+                                  .moneda = s("Dolares"),
+                                  .entrada = QTime(14, 0),
+                                  .salida = QTime(18, 0),
+                                  .inicio = QDate(2023, 1, 15),
+                                  .fin = QDate(2025, 6, 30)});
+    f.bruno = insert(Contract{.cedula = kBruno,
+                              .areId = s("AR1"),
+                              .categoria = s("C"),
+                              .horasSemanales = 30.0,
+                              .valorHora = 120.0,
+                              .entrada = QTime(9, 0),
+                              .salida = QTime(15, 0),
+                              .inicio = QDate(2022, 2, 1),
+                              .fin = QDate(2022, 11, 30)});
     return f;
 }
 
-qlonglong insertBlock(const Block& b) {
-    TDB::exec(QStringLiteral("INSERT INTO HORAS (FunCedula, AreId, ActId, DesId, FunInsId, "
-                             "HorFecha, HorSemana, HorValorHora, HorHoras, HorCategoria, TipId, "
-                             "HorMoneda, HorHorarioInicial, HorHorarioFinal) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {b.cedula, b.areId, b.actId, b.desId, b.funInsId, b.fecha, b.semana, b.valorHora,
-               b.horas, b.categoria, b.tipId, b.moneda, b.inicio, b.fin});
-    return TDB::scalar(QStringLiteral("SELECT MAX(HorId) FROM HORAS")).toLongLong();
+qlonglong insertBlock(const Block& block) {
+    return insert(static_cast<const vt::test::rows::Block&>(block));
 }
 
 void insertTeachingRow(qlonglong horId, const QString& rubId, const QString& matId,
                        const QVariant& turno) {
-    TDB::exec(QStringLiteral("INSERT INTO HORAS_RUBROS_MATERIAS (HorId, RubId, MatId, "
-                             "HorRubMatTurno) VALUES (?, ?, ?, ?)"),
-              {horId, rubId, matId, turno});
+    insert(TeachingRow{.horId = horId, .rubId = rubId, .matId = matId, .turno = turno});
 }
 
 void insertWorkshopActivity(const QList<std::pair<QString, QString>>& pairs) {
     const QString activity = QStringLiteral("TAL");
-    TDB::exec(QStringLiteral(
-                  "INSERT INTO ACTIVIDADES (ActId, ActDescripcion, ActEsDocente) VALUES (?, ?, ?)"),
-              {activity, QStringLiteral("Talleres"), true});
-    TDB::exec(QStringLiteral("INSERT INTO AREAS_ACTIVIDADES (AreId, ActId) VALUES (?, ?)"),
-              {QStringLiteral("AR1"), activity});
+    insert(Activity{.id = activity, .descripcion = s("Talleres"), .esDocente = true});
+    insert(AreaActivity{.areId = s("AR1"), .actId = activity});
     for (const auto& [rubId, matId] : pairs)
-        TDB::exec(
-            QStringLiteral(
-                "INSERT INTO DOCENTES_RUBROS_MATERIAS (ActId, RubId, MatId) VALUES (?, ?, ?)"),
-            {activity, rubId, matId});
+        insert(TeachingSubject{.actId = activity, .rubId = rubId, .matId = matId});
 }
 
 void removeSubject(const QString& matId) {

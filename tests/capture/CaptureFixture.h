@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "support/Controls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::capture {
@@ -22,7 +23,7 @@ namespace vt::test::capture {
 // 150,5, category "A1", 1-3-24 to 31-12-24) and "I2" in "AR2" (rate 40,
 // category "B2", 15-1-23 to 30-6-25). Bruno does not bill and holds one
 // contract, "I1" in "AR1" (rate 120, category "C").
-inline const QString kAna = QStringLiteral("11111111");
+inline const QString kAna = vt::test::rows::kCedula;
 inline const QString kBruno = QStringLiteral("22222222");
 
 // Code tables: areas "AR1" (activities "DOC", teaching, and "ADM"), "AR2"
@@ -36,22 +37,10 @@ struct Fixture {
 };
 Fixture loadFixture();
 
-// One stored block, as the modify window's tests write it.
-struct Block {
-    QString cedula = kAna;
-    QString areId = QStringLiteral("AR1");
-    QString actId = QStringLiteral("ADM");
-    QString desId = QStringLiteral("D1");
-    qlonglong funInsId = 0;
-    QDate fecha = QDate(2024, 5, 8);
-    int semana = 18;
-    double valorHora = 150.5;
-    double horas = 4.5;
-    QString categoria = QStringLiteral("A1");
-    QString tipId = QStringLiteral("COM");
-    QVariant moneda = QStringLiteral("Pesos Uruguayos");
-    QVariant inicio;  // QTime or null
-    QVariant fin;
+// One stored block, as the modify window's tests write it: Ana's, in area
+// "AR1"; a test names its contract.
+struct Block : vt::test::rows::Block {
+    Block() { areId = QStringLiteral("AR1"); }
 };
 qlonglong insertBlock(const Block& block);
 void insertTeachingRow(qlonglong horId, const QString& rubId, const QString& matId,

@@ -8,6 +8,7 @@
 #include "consoles/MonthClosing.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::closing {
@@ -15,6 +16,7 @@ namespace vt::test::closing {
 namespace {
 
 using TDB = vt::test::TestDatabase;
+namespace rows = vt::test::rows;
 
 const QString kColumnas = QStringLiteral(
     "HORID, FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, "
@@ -42,6 +44,25 @@ QStringList todas(const QString& sql, const QVariantList& params = {}) {
     return out;
 }
 
+// One open block under the staff member's contract in the area.
+qlonglong bloque(const QString& cedula, const QString& area, const QString& act, const QDate& fecha,
+                 double valor, double horas, const QString& cat, const QString& tip,
+                 const QString& moneda, const QVariant& desde, const QVariant& hasta) {
+    return rows::insert(rows::Block{.cedula = cedula,
+                                    .areId = area,
+                                    .actId = act,
+                                    .funInsId = vt::test::consoles::contractOf(cedula, area),
+                                    .fecha = fecha,
+                                    .semana = fecha.weekNumber() - 1,
+                                    .valorHora = valor,
+                                    .horas = horas,
+                                    .categoria = cat,
+                                    .tipId = tip,
+                                    .moneda = moneda,
+                                    .inicio = desde,
+                                    .fin = hasta});
+}
+
 }  // namespace
 
 void loadFixture() {
@@ -58,22 +79,12 @@ void loadFixture() {
          {kPablo, QStringLiteral("Pablo"), QStringLiteral("Núñez"), {kArea}},
          {kLucia, QStringLiteral("Lucía"), QStringLiteral("Ferrer"), {kOtraArea}}});
 
-    auto bloque = [](const QString& cedula, const QString& area, const QString& act,
-                     const QDate& fecha, double valor, double horas, const QString& cat,
-                     const QString& tip, const QString& moneda, const QVariant& desde,
-                     const QVariant& hasta) {
-        return vt::test::consoles::insertHorasRow(
-            {cedula, area, act, QStringLiteral("D1"), vt::test::consoles::contractOf(cedula, area),
-             fecha, fecha.weekNumber() - 1, valor, horas, cat, tip, moneda, desde, hasta});
-    };
     hastaCierre.clear();
     quedan.clear();
     const qlonglong docente = bloque(kMarta, kArea, QStringLiteral("AC1"), QDate(2001, 10, 15),
                                      150.25, 3.5, QStringLiteral("G1"), QStringLiteral("T1"),
                                      QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(11, 30));
-    TDB::exec(QStringLiteral("INSERT INTO HORAS_RUBROS_MATERIAS (HORID, RUBID, MATID, "
-                             "HORRUBMATTURNO) VALUES (?,?,?,?)"),
-              {docente, QStringLiteral("R1"), QStringLiteral("M1"), QStringLiteral("Mañana")});
+    rows::insert(rows::TeachingRow{.horId = docente});
     hastaCierre << docente;
     hastaCierre << bloque(kMarta, kArea, QStringLiteral("AC2"), kFechaCierre, 12.5, 1.25,
                           QStringLiteral("G2"), QStringLiteral("T2"), QStringLiteral("Dolares"),
@@ -101,27 +112,28 @@ QVector<qlonglong> horasQueQuedan() {
 
 qlonglong insertHora(const QString& cedula, const QString& area, const QDate& fecha, double valor,
                      double horas) {
-    return vt::test::consoles::insertHorasRow(
-        {cedula, area, QStringLiteral("AC2"), QStringLiteral("D1"),
-         vt::test::consoles::contractOf(cedula, area), fecha, fecha.weekNumber() - 1, valor, horas,
-         QStringLiteral("G1"), QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"), kSinHora,
-         kSinHora});
+    return bloque(cedula, area, QStringLiteral("AC2"), fecha, valor, horas, QStringLiteral("G1"),
+                  QStringLiteral("T1"), QStringLiteral("Pesos Uruguayos"), kSinHora, kSinHora);
 }
 
 qlonglong insertSolicitud(const Solicitud& s) {
-    TDB::exec(
-        QStringLiteral(
-            "INSERT INTO CIERREMESES (FUNCEDULA, AREID, CIEMESMESCIERRE, CIEMESANIOCIERRE, "
-            "CIEMESFECHAACTUAL, CIEMESFECHACIERRE, CIEMESAPROBADO, CIEMESDESAPROBADO, "
-            "CIEMESCERRADO, CIEMESCOMENTARIOJEFEAREA, CIEMESCOMENTARIOSUPERUSUARIO) "
-            "VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-        {s.cedula, s.area, s.mes, s.anio, s.fechaActual, s.fechaCierre,
-         s.aprobado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.aprobado,
-         s.desaprobado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.desaprobado,
-         s.cerrado.isNull() ? QVariant(QMetaType::fromType<bool>()) : s.cerrado, s.comentarioJefe,
-         s.comentarioSuper.isNull() ? QVariant(QMetaType::fromType<QString>())
-                                    : QVariant(s.comentarioSuper)});
-    return TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES")).toLongLong();
+    auto orNull = [](const QVariant& flag) {
+        return flag.isNull() ? QVariant(QMetaType::fromType<bool>()) : flag;
+    };
+    return rows::insert(rows::ClosingRequest{
+        .cedula = s.cedula,
+        .areId = s.area,
+        .mes = s.mes,
+        .anio = s.anio,
+        .fechaActual = s.fechaActual,
+        .fechaCierre = s.fechaCierre,
+        .aprobado = orNull(s.aprobado),
+        .desaprobado = orNull(s.desaprobado),
+        .cerrado = orNull(s.cerrado),
+        .comentarioJefeArea = s.comentarioJefe,
+        .comentarioSuperUsuario = s.comentarioSuper.isNull()
+                                      ? QVariant(QMetaType::fromType<QString>())
+                                      : QVariant(s.comentarioSuper)});
 }
 
 QStringList filas(const QString& table) {

@@ -13,6 +13,7 @@
 #include "platform/forms/Application.h"
 #include "session/Session.h"
 #include "support/Controls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 namespace vt::test::consoles {
@@ -20,6 +21,7 @@ namespace vt::test::consoles {
 namespace {
 
 using TDB = vt::test::TestDatabase;
+namespace rows = vt::test::rows;
 
 const QVector<Bloque>& anaOpen() {
     static const QVector<Bloque> rows = {
@@ -47,29 +49,23 @@ const QVector<Bloque>& anaArchive() {
     return rows;
 }
 
-QVariantList blockValues(const Bloque& b) {
-    return {b.cedula,
-            b.areId,
-            b.actId,
-            b.desId,
-            contractOf(b.cedula, b.areId),
-            b.fecha,
-            b.semana,
-            120.5,
-            3.0,
-            QStringLiteral("G1"),
-            b.tipId,
-            QStringLiteral("Pesos Uruguayos"),
-            QTime(8, 0),
-            QTime(11, 0)};
-}
-
-const QString kColumns = QStringLiteral(
-    "FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS, "
-    "HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL");
-
-void insertAll(const QString& sql, const QList<QVariantList>& rows) {
-    for (const QVariantList& row : rows) TDB::exec(sql, row);
+// The columns every fixture block shares: a rate, hours, category and times of
+// its own, under the staff member's contract in the block's area.
+rows::Block blockOf(const Bloque& b) {
+    return {.cedula = b.cedula,
+            .areId = b.areId,
+            .actId = b.actId,
+            .desId = b.desId,
+            .funInsId = contractOf(b.cedula, b.areId),
+            .fecha = b.fecha,
+            .semana = b.semana,
+            .valorHora = 120.5,
+            .horas = 3.0,
+            .categoria = QStringLiteral("G1"),
+            .tipId = b.tipId,
+            .moneda = QStringLiteral("Pesos Uruguayos"),
+            .inicio = QTime(8, 0),
+            .fin = QTime(11, 0)};
 }
 
 // A block under a code that its table does not hold, as another program or
@@ -89,38 +85,30 @@ void withoutForeignKeys(const std::function<void()>& write) {
 }  // namespace
 
 void insertCodigos(const Codigos& c) {
-    insertAll(QStringLiteral("INSERT INTO AREAS (AREID, AREDESCRIPCION) VALUES (?,?)"), c.areas);
-    TDB::exec(QStringLiteral("INSERT INTO INSTITUTOS (INSID, INSDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("I1"), QStringLiteral("Instituto Uno")});
-    insertAll(QStringLiteral("INSERT INTO ACTIVIDADES (ACTID, ACTDESCRIPCION, ACTESDOCENTE) "
-                             "VALUES (?,?,?)"),
-              c.actividades);
-    insertAll(QStringLiteral("INSERT INTO DESTINOS (DESID, DESDESCRIPCION) VALUES (?,?)"),
-              c.destinos);
-    insertAll(QStringLiteral("INSERT INTO TIPOHORAS (TIPID, TIPDESCRIPCION, TIPPORCENTAJE) "
-                             "VALUES (?,?,?)"),
-              c.tipos);
-    TDB::exec(QStringLiteral("INSERT INTO RUBROS (RUBID, RUBDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("R1"), QStringLiteral("Rubro uno")});
-    TDB::exec(QStringLiteral("INSERT INTO MATERIAS (MATID, MATDESCRIPCION) VALUES (?,?)"),
-              {QStringLiteral("M1"), QStringLiteral("Matemática")});
+    for (const rows::Area& area : c.areas) rows::insert(area);
+    rows::insert(rows::Institute{});
+    for (const rows::Activity& activity : c.actividades) rows::insert(activity);
+    for (const rows::Destination& destination : c.destinos) rows::insert(destination);
+    for (const rows::HourType& type : c.tipos) rows::insert(type);
+    rows::insert(rows::BudgetLine{.descripcion = QStringLiteral("Rubro uno")});
+    rows::insert(rows::Subject{});
 }
 
 void insertFuncionarios(const QList<Funcionario>& funcionarios) {
     for (const Funcionario& f : funcionarios) {
-        TDB::exec(QStringLiteral("INSERT INTO FUNCIONARIOS (FUNCEDULA, FUNNOMBRES, FUNAPELLIDOS, "
-                                 "FUNTELEFONOS, FUNDIRECCION, FUNFACTURADOR) VALUES (?,?,?,?,?,?)"),
-                  {f.cedula, f.nombres, f.apellidos, QStringLiteral("099 000 000"),
-                   QStringLiteral("Calle 1"), false});
+        rows::insert(rows::Staff{.cedula = f.cedula,
+                                 .nombres = f.nombres,
+                                 .apellidos = f.apellidos,
+                                 .telefonos = QStringLiteral("099 000 000"),
+                                 .direccion = QStringLiteral("Calle 1"),
+                                 .facturador = false});
         for (const QString& area : f.areas)
-            TDB::exec(QStringLiteral(
-                          "INSERT INTO FUNCIONARIOS_INSTITUTOS (FUNCEDULA, INSID, AREID, "
-                          "FUNINSCATEGORIA, FUNINSHORAS_SEMANALES, FUNINSVALOR_HORA, FUNINSMONEDA, "
-                          "FUNINSHORARIOENTRADA, FUNINSHORARIOSALIDA, FUNINSINICIO, FUNINSFINAL, "
-                          "FUNINSFINCONTRATO) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
-                      {f.cedula, QStringLiteral("I1"), area, QStringLiteral("G1"), 20.0, 120.5,
-                       QStringLiteral("Pesos Uruguayos"), QTime(8, 0), QTime(12, 0),
-                       QDate(2000, 1, 1), QDate(2010, 12, 31), false});
+            rows::insert(rows::Contract{.cedula = f.cedula,
+                                        .areId = area,
+                                        .categoria = QStringLiteral("G1"),
+                                        .valorHora = 120.5,
+                                        .inicio = QDate(2000, 1, 1),
+                                        .fin = QDate(2010, 12, 31)});
     }
 }
 
@@ -130,24 +118,12 @@ QVariant contractOf(const QString& cedula, const QString& area) {
                        {cedula, area});
 }
 
-qlonglong insertHorasRow(const QVariantList& values) {
-    TDB::exec(
-        QStringLiteral("INSERT INTO HORAS (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)").arg(kColumns),
-        values);
-    return TDB::scalar(QStringLiteral("SELECT MAX(HORID) FROM HORAS")).toLongLong();
-}
-
 qlonglong insertOpen(const Bloque& b) {
-    return insertHorasRow(blockValues(b));
+    return rows::insert(blockOf(b));
 }
 
 void insertArchived(const Bloque& b, qlonglong horId) {
-    QVariantList values = blockValues(b);
-    values.prepend(horId);
-    TDB::exec(
-        QStringLiteral("INSERT INTO HHORAS (HORID, %1) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-            .arg(kColumns),
-        values);
+    rows::archive(blockOf(b), horId);
 }
 
 void loadFixture() {
@@ -172,10 +148,7 @@ void loadFixture() {
 
     for (const Bloque& b : anaOpen()) {
         const qlonglong id = insertOpen(b);
-        if (b.actId != QLatin1String("AC2"))
-            TDB::exec(QStringLiteral("INSERT INTO HORAS_RUBROS_MATERIAS (HORID, RUBID, MATID, "
-                                     "HORRUBMATTURNO) VALUES (?,?,?,?)"),
-                      {id, QStringLiteral("R1"), QStringLiteral("M1"), QStringLiteral("Mañana")});
+        if (b.actId != QLatin1String("AC2")) rows::insert(rows::TeachingRow{.horId = id});
     }
     qlonglong archivedId = 9001;
     for (const Bloque& b : anaArchive()) insertArchived(b, archivedId++);

@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "consoles/ConsoleBase.h"
+#include "support/Rows.h"
 
 namespace vt::test::consoles {
 
@@ -28,12 +29,12 @@ struct Bloque {
     QString areId = QStringLiteral("A1");
 };
 
-// Rows of the code tables, one list of column values per row.
+// Rows of the code tables.
 struct Codigos {
-    QList<QVariantList> areas;        // AREID, AREDESCRIPCION
-    QList<QVariantList> actividades;  // ACTID, ACTDESCRIPCION, ACTESDOCENTE
-    QList<QVariantList> destinos;     // DESID, DESDESCRIPCION
-    QList<QVariantList> tipos;        // TIPID, TIPDESCRIPCION, TIPPORCENTAJE
+    QList<vt::test::rows::Area> areas;
+    QList<vt::test::rows::Activity> actividades;
+    QList<vt::test::rows::Destination> destinos;
+    QList<vt::test::rows::HourType> tipos;
 };
 // The code tables, institute "I1", rubro "R1" and subject "M1".
 void insertCodigos(const Codigos& codigos);
@@ -47,12 +48,6 @@ struct Funcionario {
 };
 void insertFuncionarios(const QList<Funcionario>& funcionarios);
 QVariant contractOf(const QString& cedula, const QString& area);
-
-// Inserts a row of HORAS from its columns after HORID (FUNCEDULA, AREID,
-// ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, HORVALORHORA, HORHORAS,
-// HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL) and
-// returns its generated HorId.
-qlonglong insertHorasRow(const QVariantList& values);
 
 // Code tables, staff with their contracts, and hours:
 //  - Ana: five open blocks over three years, one of them under an activity

@@ -3,10 +3,7 @@
 // captions.
 
 #include <QComboBox>
-#include <QDir>
-#include <QHeaderView>
 #include <QStyle>
-#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -14,6 +11,7 @@
 #include "platform/forms/DataGrid.h"
 #include "platform/forms/Toolbar.h"
 #include "support/Controls.h"
+#include "support/Screens.h"
 #include "support/TestSupport.h"
 
 using namespace vt::test::consoles;
@@ -28,19 +26,10 @@ Q_DECLARE_METATYPE(ConsoleBase::Rol)
 
 namespace {
 
-QString folder() {
-    const QString dir = QStringLiteral(VELTRANO_SCREENSHOT_DIR);
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void save(QWidget* window, const QString& name) {
-    const QString file = QDir(folder()).filePath(QStringLiteral("%1-%2.png")
-                                                     .arg(name, TestDatabase::isPostgres()
-                                                                    ? QStringLiteral("postgres")
-                                                                    : QStringLiteral("sqlite")));
-    QVERIFY2(window->grab().save(file), qPrintable(file));
+    vt::test::screens::save(window, QStringLiteral(VELTRANO_SCREENSHOT_DIR), name);
 }
+using vt::test::screens::verifyGrids;
 
 // Requests of the area, enough for a grid to show several rows.
 void insertRequests(int count) {
@@ -53,47 +42,6 @@ void insertRequests(int count) {
             {kAna, QStringLiteral("A1"), 1 + i, 2001, QDate(2001, 1 + i, 28),
              QDate(2001, 1 + i, 28), QStringLiteral("Pedido %1").arg(i + 1),
              QStringLiteral("C:\\cierres\\%1.xls").arg(i + 1)});
-}
-
-// Every grid of the tab shows at least `rows` whole rows and every shown
-// column's caption whole.
-void verifyGrids(QWidget* tab, int rows) {
-    for (auto* grid : tab->findChildren<vt::forms::DataGrid*>()) {
-        if (!grid->isVisible()) continue;
-        QTableView* view = grid->view();
-        const int rowHeight = view->verticalHeader()->defaultSectionSize();
-        QVERIFY2(view->viewport()->height() >= rows * rowHeight,
-                 qPrintable(QStringLiteral("%1 shows %2 px for rows of %3 px")
-                                .arg(grid->objectName())
-                                .arg(view->viewport()->height())
-                                .arg(rowHeight)));
-        QHeaderView* header = view->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c) {
-            if (view->isColumnHidden(c)) continue;
-            const QString caption = view->model()->headerData(c, Qt::Horizontal).toString();
-            // As the style may draw it: bold, with its margins.
-            QFont bold = header->font();
-            bold.setBold(true);
-            const int needed = std::max(
-                header->sectionSizeHint(c),
-                QFontMetrics(bold).horizontalAdvance(caption) +
-                    2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header));
-            QVERIFY2(header->sectionSize(c) >= needed,
-                     qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                                    .arg(grid->objectName(), caption)
-                                    .arg(needed)
-                                    .arg(header->sectionSize(c))));
-        }
-        // The columns fill the grid's width: no blank half.
-        int used = 0;
-        for (int c = 0; c < header->count(); ++c)
-            if (!view->isColumnHidden(c)) used += header->sectionSize(c);
-        QVERIFY2(used >= view->viewport()->width() - 2,
-                 qPrintable(QStringLiteral("%1 uses %2 of %3 px")
-                                .arg(grid->objectName())
-                                .arg(used)
-                                .arg(view->viewport()->width())));
-    }
 }
 
 }  // namespace

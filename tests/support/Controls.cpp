@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
+
+#include "platform/forms/DataGrid.h"
 
 namespace vt::test {
 
@@ -60,6 +64,33 @@ void press(QWidget* button) {
         return;
     }
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QWidget* openCellEditor(vt::forms::DataGrid* grid, int row, int column) {
+    QTableView* view = grid->view();
+    const QModelIndex index = view->model()->index(row, column);
+    if (!index.isValid()) return nullptr;
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTest::keyClick(view, Qt::Key_F2);
+    return view->indexWidget(index);
+}
+
+bool editCell(vt::forms::DataGrid* grid, int row, int column, const QString& text) {
+    QWidget* editor = openCellEditor(grid, row, column);
+    if (!editor) return false;
+    if (auto* list = qobject_cast<QComboBox*>(editor)) {
+        if (!choose(list, text)) return false;
+    } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+        // As the day is picked in the calendar.
+        const QDate day = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+        if (!day.isValid()) return false;
+        date->setDate(day);
+    } else {
+        typeInto(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    return true;
 }
 
 void chooseTab(QTabWidget* tabs, int index) {

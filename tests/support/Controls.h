@@ -11,6 +11,10 @@
 #include <QTabWidget>
 #include <QWidget>
 
+namespace vt::forms {
+class DataGrid;
+}
+
 namespace vt::test {
 
 // A control of a window by its name; stops the test process when it is
@@ -36,6 +40,15 @@ void typeInto(QWidget* box, const QString& text);
 void press(QWidget* button);
 // Clicks the caption of a tab of a shown tab control.
 void chooseTab(QTabWidget* tabs, int index);
+
+// Opens the editor of a grid's cell as the user does (a click on the cell,
+// then F2) and hands it back, or nullptr when the cell cannot be edited.
+QWidget* openCellEditor(vt::forms::DataGrid* grid, int row, int column);
+// Edits a cell as the user does: opens its editor, types the text (chooses
+// it in a list; a date, "dd/MM/yyyy", as picked in the calendar), and
+// presses Enter.
+// False when the cell cannot be edited.
+bool editCell(vt::forms::DataGrid* grid, int row, int column, const QString& text);
 
 // Destroys what unloaded windows left behind.
 void flushDeferredDeletes();

@@ -100,6 +100,10 @@ inline QStringList accessFaults(QWidget* window) {
     for (QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->isVisible() || label->text().trimmed().isEmpty()) continue;
         if (insideComposite(label, window)) continue;
+        // A grid's caption names its own table, whatever stands beside it.
+        if (auto* grid = qobject_cast<const vt::forms::DataGrid*>(label->parentWidget());
+            grid && label->buddy() == grid->view())
+            continue;
         QWidget* neighbour = neighbourOf(label, window);
         if (neighbour && label->buddy() != neighbour)
             faults << QStringLiteral("label \"%1\": buddy %2, beside %3")

@@ -345,8 +345,15 @@ void Recordset::leaveRow() {
 void Recordset::leaveCurrentRow() {
     if (!hasCurrentRow()) return;
     emit aboutToLeaveRow();
-    if (options_.updateOnLeave && hasCurrentRow() && rows_[size_t(current_)].pending)
-        writeCurrent();
+    if (!options_.updateOnLeave || !hasCurrentRow()) return;
+    const Pending* pending = rows_[size_t(current_)].pending.get();
+    if (!pending) return;
+    // A row added and left as it was started ("Nuevo", then another row or
+    // a refresh) holds nothing the user meant to store.
+    const bool untouched =
+        pending->isNew &&
+        std::none_of(pending->dirty.begin(), pending->dirty.end(), [](bool set) { return set; });
+    if (!untouched) writeCurrent();
 }
 
 void Recordset::MoveFirst() {

@@ -77,6 +77,8 @@ enum class ChangeReason { Edit, AddNew, Update, Delete };
 //    CancelUpdate or Requery. With Options::updateOnLeave (every data
 //    control's recordset) the row is written instead before a move or an
 //    AddNew leaves it, and a write that fails keeps it current, still pending;
+//    an added row that nothing was put into stays pending unwritten (a
+//    refresh drops it), since writing it would store an empty row;
 //  - Delete removes the row; the row that followed becomes current without
 //    a MoveComplete (nothing was moved);
 //  - CancelUpdate puts back the row as read, and bound controls show it

@@ -48,9 +48,9 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-// Text of a text box as a value of its column's type; text that does not
-// read as one is refused rather than stored as text.
-QVariant typedText(const QString& text, QMetaType type, const QString& field) {
+}  // namespace
+
+QVariant valueOfText(const QString& text, QMetaType type, const QString& field) {
     const QVariant value = parseValue(text, type);
     if (value.typeId() == QMetaType::QString && !db::isTextType(type))
         throw db::RuntimeError(db::ErrorNumber::TypeMismatch,
@@ -59,8 +59,6 @@ QVariant typedText(const QString& text, QMetaType type, const QString& field) {
                                    .arg(text, field));
     return value;
 }
-
-}  // namespace
 
 // --- FieldBinder ------------------------------------------------------------
 
@@ -123,7 +121,7 @@ BoundTextBox::BoundTextBox(QWidget* parent)
     : QLineEdit(parent),
       BoundControl(
           this, [this](const QVariant& value) { setText(formatValue(value, format_)); },
-          [this](QMetaType type) { return typedText(text(), type, binder_.dataField()); }) {
+          [this](QMetaType type) { return valueOfText(text(), type, binder_.dataField()); }) {
     connect(this, &QLineEdit::textChanged, this, [this] { binder_.changed(); });
     connect(this, &QLineEdit::textEdited, this, [this] { fitLengthLimit(); });
 }
@@ -160,7 +158,9 @@ BoundMultiLineTextBox::BoundMultiLineTextBox(QWidget* parent)
     : QPlainTextEdit(parent),
       BoundControl(
           this, [this](const QVariant& value) { setPlainText(formatValue(value, QString())); },
-          [this](QMetaType type) { return typedText(toPlainText(), type, binder_.dataField()); }) {
+          [this](QMetaType type) {
+              return valueOfText(toPlainText(), type, binder_.dataField());
+          }) {
     connect(this, &QPlainTextEdit::textChanged, this, [this] { binder_.changed(); });
 }
 

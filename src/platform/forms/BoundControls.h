@@ -13,6 +13,11 @@
 
 namespace vt::forms {
 
+// Text typed into a bound control (a box, a grid's cell) as a value of its
+// column's type; text that does not read as one is refused with a run-time
+// error (type mismatch) naming the field, rather than stored as text.
+QVariant valueOfText(const QString& text, QMetaType type, const QString& field);
+
 // The binding that the bound text boxes and the check box share. It shows
 // the DataField of the data control's current row whenever that row changes,
 // and once the control's value changed since (by the user or by code) it

@@ -1,12 +1,19 @@
 #include "platform/forms/DataGrid.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 
+#include "platform/db/FieldTypes.h"
 #include "platform/db/RuntimeError.h"
+#include "platform/forms/BoundControls.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/Screen.h"
@@ -14,14 +21,44 @@
 namespace vt::forms {
 
 namespace {
+
 constexpr long kInvalidColumnIndex = 6148;
 
-// The grid's table. Moving the current row with the keyboard (arrows, page
-// keys, Home, End) is choosing that row, as a click is.
-class GridView : public QTableView {
+// What kind of editor a cell gets, by its column's type and format.
+enum class CellKind { Text, Number, Time, Date, Flag };
+
+CellKind cellKind(QMetaType type, const QString& format) {
+    if (format == FlagFormat || type.id() == QMetaType::Bool) return CellKind::Flag;
+    if (type.id() == QMetaType::QDate || type.id() == QMetaType::QDateTime) return CellKind::Date;
+    if (type.id() == QMetaType::QTime) return CellKind::Time;
+    if (db::isNumericType(type)) return CellKind::Number;
+    return CellKind::Text;
+}
+
+const QString kYes = QStringLiteral("Si");
+const QString kNo = QStringLiteral("No");
+// Dates are typed as day, month and year in figures.
+const QString kDateEditFormat = QStringLiteral("dd/MM/yyyy");
+
+}  // namespace
+
+// The grid's table, with a way to write an open editor into its row.
+// Moving the current row with the keyboard (arrows, page keys, Home, End)
+// is choosing that row, as a click is.
+class DataGrid::View : public QTableView {
   public:
     using QTableView::QTableView;
     std::function<void()> chosenByKeyboard;
+
+    void commitEditor() {
+        if (state() != QAbstractItemView::EditingState || committing_) return;
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor) return;
+        committing_ = true;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        committing_ = false;
+    }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -30,9 +67,10 @@ class GridView : public QTableView {
         const int after = currentIndex().isValid() ? currentIndex().row() : -1;
         if (after >= 0 && after != before && chosenByKeyboard) chosenByKeyboard();
     }
-};
 
-}  // namespace
+  private:
+    bool committing_ = false;
+};
 
 // Reads the recordset in place: nothing is copied, and only the cells the
 // view asks for (the visible ones) are read and formatted.
@@ -61,6 +99,46 @@ class DataGrid::Model : public QAbstractTableModel {
         } catch (const std::exception&) {
             return {};
         }
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (grid_->allowUpdate_ && fieldIndex.value(index.column(), -1) >= 0)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    // The cell's value as its editor starts from: the stored value.
+    QVariant stored(const QModelIndex& index) const {
+        const int column = fieldIndex.value(index.column(), -1);
+        if (!recordset || column < 0) return {};
+        return recordset->value(index.row(), column);
+    }
+    QMetaType typeOf(const QModelIndex& index) const {
+        const int column = fieldIndex.value(index.column(), -1);
+        return recordset && column >= 0 ? recordset->fieldType(column) : QMetaType();
+    }
+
+    // An edited cell goes into its row, which becomes the current one.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !recordset || !index.isValid()) return false;
+        const int column = fieldIndex.value(index.column(), -1);
+        if (column < 0) return false;
+        bool written = false;
+        runGuarded([&] {
+            QVariant typed = value;
+            const QMetaType type = recordset->fieldType(column);
+            if (value.typeId() == QMetaType::QString)
+                typed = valueOfText(value.toString(), type, recordset->fieldName(column));
+            else if (value.typeId() == QMetaType::Bool && type.id() != QMetaType::Bool &&
+                     !db::isTextType(type))
+                typed.convert(type);  // flags stored as numbers
+            if (recordset->currentRowIndex() != index.row())
+                recordset->setAbsolutePosition(index.row() + 1);
+            recordset->setField(column, typed);
+            written = true;
+        });
+        return written;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -98,8 +176,80 @@ class DataGrid::Model : public QAbstractTableModel {
     DataGrid* grid_;
 };
 
+// The editor of a cell, by its column: a "Si"/"No" list, a date box with a
+// calendar, or a box that takes only what the column reads.
+class DataGrid::CellEditors : public QStyledItemDelegate {
+  public:
+    CellEditors(DataGrid* grid, Model* model)
+        : QStyledItemDelegate(grid), grid_(grid), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        const GridColumn& column = grid_->columns_.at(index.column());
+        switch (cellKind(model_->typeOf(index), column.format)) {
+            case CellKind::Flag: {
+                auto* list = new QComboBox(parent);
+                list->addItems({kYes, kNo});
+                return list;
+            }
+            case CellKind::Date: {
+                auto* date = new QDateEdit(parent);
+                date->setCalendarPopup(true);
+                date->setDisplayFormat(kDateEditFormat);
+                return date;
+            }
+            case CellKind::Number:
+            case CellKind::Time:
+            case CellKind::Text:
+                break;
+        }
+        auto* box = new QLineEdit(parent);
+        static const QRegularExpression number(QStringLiteral("^[+-]?\\d*([.,]\\d*)?$"));
+        static const QRegularExpression time(QStringLiteral("^\\d{0,2}(:\\d{0,2}(:\\d{0,2})?)?$"));
+        const CellKind kind = cellKind(model_->typeOf(index), column.format);
+        if (kind == CellKind::Number)
+            box->setValidator(new QRegularExpressionValidator(number, box));
+        else if (kind == CellKind::Time)
+            box->setValidator(new QRegularExpressionValidator(time, box));
+        if (column.maxLength > 0) box->setMaxLength(column.maxLength);
+        return box;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        const QVariant value = model_->stored(index);
+        if (auto* list = qobject_cast<QComboBox*>(editor)) {
+            list->setCurrentIndex(db::flagValue(value).value_or(false) ? 0 : 1);
+        } else if (auto* date = qobject_cast<QDateEdit*>(editor)) {
+            // An empty date starts from today.
+            const QDate day = value.toDate();
+            date->setDate(day.isValid() ? day : QDate::currentDate());
+        } else if (auto* box = qobject_cast<QLineEdit*>(editor)) {
+            const GridColumn& column = grid_->columns_.at(index.column());
+            // The shown text, so that a number keeps its decimal comma.
+            const bool time = cellKind(model_->typeOf(index), column.format) == CellKind::Time;
+            const QString format =
+                time && column.format.isEmpty() ? QStringLiteral("H:mm") : column.format;
+            box->setText(formatValue(value, format));
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (auto* list = qobject_cast<QComboBox*>(editor))
+            model->setData(index, list->currentIndex() == 0, Qt::EditRole);
+        else if (auto* date = qobject_cast<QDateEdit*>(editor))
+            model->setData(index, date->date(), Qt::EditRole);
+        else if (auto* box = qobject_cast<QLineEdit*>(editor))
+            model->setData(index, box->text(), Qt::EditRole);
+    }
+
+  private:
+    DataGrid* grid_;
+    Model* model_;
+};
+
 DataGrid::DataGrid(QWidget* parent)
-    : QWidget(parent), caption_(new QLabel(this)), view_(new GridView(this)) {
+    : QWidget(parent), caption_(new QLabel(this)), view_(new View(this)) {
     model_ = new Model(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +284,24 @@ DataGrid::DataGrid(QWidget* parent)
                 syncSelection();  // shows where the recordset really is
             });
     connect(view_, &QTableView::clicked, this, [this] { emit Click(); });
-    static_cast<GridView*>(view_)->chosenByKeyboard = [this] { emit Click(); };
+    view_->chosenByKeyboard = [this] { emit Click(); };
+    view_->setItemDelegate(new CellEditors(this, model_));
+}
+
+QTableView* DataGrid::view() const {
+    return view_;
+}
+
+void DataGrid::setAllowUpdate(bool allow) {
+    allowUpdate_ = allow;
+    view_->setEditTriggers(allow ? QAbstractItemView::DoubleClicked |
+                                       QAbstractItemView::EditKeyPressed |
+                                       QAbstractItemView::AnyKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
+}
+
+void DataGrid::commitOpenEditor() {
+    view_->commitEditor();
 }
 
 void DataGrid::setDataSource(DataControl* source) {
@@ -154,6 +321,7 @@ void DataGrid::setDataSource(DataControl* source) {
         links_ << connect(source, &DataControl::rowChanged, this,
                           [this](int row) { model_->changeRow(row); });
         links_ << connect(source, &DataControl::currentRowChanged, this, &DataGrid::syncSelection);
+        links_ << connect(source, &DataControl::aboutToLeaveRow, this, &DataGrid::commitOpenEditor);
     }
     resetModel();
 }

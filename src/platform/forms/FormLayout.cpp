@@ -4,12 +4,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -86,6 +88,18 @@ QWidget* create(QWidget* parent, const Control& row) {
             button->setAccessibleName(withoutAccessKeys(row.text));
             return button;
         }
+        case Kind::PictureButton: {
+            auto* button = new QToolButton(parent);
+            button->setText(row.text);
+            button->setIcon(QIcon(row.picture));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            // The picture takes what the caption beneath it leaves.
+            const int side = twips(std::min(row.rect.width, row.rect.height)) -
+                             button->fontMetrics().height() - 14;
+            button->setIconSize(QSize(std::clamp(side, 16, 48), std::clamp(side, 16, 48)));
+            button->setAccessibleName(withoutAccessKeys(row.text));
+            return button;
+        }
         case Kind::ComboBox: {
             auto* combo = new QComboBox(parent);
             combo->setEditable(false);
@@ -129,7 +143,7 @@ QWidget* create(QWidget* parent, const Control& row) {
         case Kind::Line: {
             auto* line = new QFrame(parent);
             line->setFrameShape(QFrame::HLine);
-            line->setFrameShadow(QFrame::Sunken);
+            line->setFrameShadow(row.color.isValid() ? QFrame::Plain : QFrame::Sunken);
             return line;
         }
     }
@@ -152,6 +166,10 @@ void placeTwips(QWidget* widget, const Twips& rect) {
 }
 
 void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
+    buildLayout(parent, std::vector<Control>(rows));
+}
+
+void buildLayout(QWidget* parent, const std::vector<Control>& rows) {
     QHash<QString, QWidget*> frames;
     std::vector<std::pair<int, QWidget*>> tabOrder;
 

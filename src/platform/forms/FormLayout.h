@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <typeinfo>
+#include <vector>
 
 namespace vt::forms {
 
@@ -39,13 +40,15 @@ class DataControl;
 //   CheckBox          BoundCheckBox with the caption
 //   OptionButton      QRadioButton (exclusive with the others in its frame)
 //   Button            QPushButton with the caption
+//   PictureButton     QToolButton with the picture and the caption beneath it
 //   ComboBox          pick-only QComboBox holding items, nothing chosen
 //   DataCombo         DataCombo over list, bound to bind when given
 //   DataList          DataList over list, bound to bind when given
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
-//   Line              a sunken horizontal line that parts groups of rows
+//   Line              a sunken horizontal line that parts groups of rows; a
+//                     plain one in color, when the row gives one
 enum class Kind {
     Label,
     Image,
@@ -54,6 +57,7 @@ enum class Kind {
     CheckBox,
     OptionButton,
     Button,
+    PictureButton,
     ComboBox,
     DataCombo,
     DataList,
@@ -131,7 +135,7 @@ struct Control {
     bool enabled = true;
     const char* in = nullptr;  // name of a Frame row above: the control goes inside it
     QStringList items{};       // entries of a pick-only combo box
-    QString picture{};         // an image's picture (a resource path)
+    QString picture{};         // an image's or picture button's picture (a resource path)
     std::optional<QFont> font{};
     QColor color{};  // text colour (labels); invalid keeps the style's
     bool wordWrap = false;
@@ -147,6 +151,9 @@ struct Control {
 // kind it creates, or whose frame is not above it, is a fault of the table
 // and stops the program at once (every test of the window finds it).
 void buildLayout(QWidget* parent, std::initializer_list<Control> rows);
+// The same for a table put together from parts (rows that several windows
+// share, followed by a window's own).
+void buildLayout(QWidget* parent, const std::vector<Control>& rows);
 
 // Places a widget on a rectangle given in twips.
 void placeTwips(QWidget* widget, const Twips& rect);

@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
@@ -10,6 +11,8 @@
 #include "platform/forms/DataGrid.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
+#include "support/Controls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 using namespace vt::forms;
@@ -56,6 +59,14 @@ void seed() {
 
 void insertHours(const QVariant& area) {
     exec(QStringLiteral("INSERT INTO HORAS (AreId, HorHoras) VALUES (?, ?)"), {area, 2.0});
+}
+
+// One contract (the seed holds its area).
+void insertContract() {
+    using namespace vt::test::rows;
+    insert(Institute{});
+    insert(Staff{});
+    insert(Contract{});
 }
 
 // The areas on a grid shown at a usable size, with a box bound to the
@@ -114,10 +125,15 @@ class TestDataControls : public QObject {
 
     void gridOverJoinedQuery();
     void gridFollowsAddNewAndRefresh();
+    void gridEditsCellsInPlace_data();
+    void gridEditsCellsInPlace();
+    void gridEditorWritesBeforeTheUpdate();
 
     void leavingAnEditedRowWritesIt_data();
     void leavingAnEditedRowWritesIt();
     void refusedWriteOnLeavingKeepsTheRow();
+    void addedRowLeftEmptyIsNotWritten_data();
+    void addedRowLeftEmptyIsNotWritten();
     void cancelUpdateShowsTheRowAsStored();
     void deleteIsNoMove();
     void pickingTheShownEntryAgainIsAChange();
@@ -659,6 +675,104 @@ void TestDataControls::gridFollowsAddNewAndRefresh() {
     QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
 }
 
+// A contract's cells, each with the editor of its column: what is typed or
+// chosen is stored in the column's type; what the editor lets through but
+// the column cannot read is refused, and the row stays as it was.
+void TestDataControls::gridEditsCellsInPlace_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("code") << "InsId"
+                          << ""
+                          << "I2"
+                          << "I2" << QVariant(QStringLiteral("I2"));
+    QTest::newRow("code too long") << "InsId"
+                                   << ""
+                                   << "I2345"
+                                   << "I234" << QVariant(QStringLiteral("I234"));
+    QTest::newRow("decimal comma") << "FunInsValor_Hora"
+                                   << "0,00"
+                                   << "212,5"
+                                   << "212,50" << QVariant(212.5);
+    QTest::newRow("letters are not typed") << "FunInsHoras_Semanales"
+                                           << "0,00"
+                                           << "1x5"
+                                           << "15,00" << QVariant(15.0);
+    QTest::newRow("time") << "FunInsHorarioEntrada"
+                          << "HH:mm"
+                          << "7:45"
+                          << "07:45" << QVariant(QTime(7, 45));
+    QTest::newRow("date") << "FunInsInicio"
+                          << "d-M-yy"
+                          << "05/02/2025"
+                          << "5-2-25" << QVariant(QDate(2025, 2, 5));
+    QTest::newRow("flag") << "FunInsFinContrato" << FlagFormat << "Si"
+                          << "Si" << QVariant(true);
+    QTest::newRow("no such time") << "FunInsHorarioSalida"
+                                  << "H:mm"
+                                  << "25:99"
+                                  << "12:00" << QVariant(QTime(12, 0));
+}
+
+void TestDataControls::gridEditsCellsInPlace() {
+    QFETCH(QString, field);
+    QFETCH(QString, format);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, stored);
+    using namespace vt::test::rows;
+    insertContract();
+    insert(Institute{.id = "I2", .descripcion = "Dos"});
+    insert(Institute{.id = "I234", .descripcion = "Cuatro"});
+    DataControl adc(this);
+    adc.setRecordSource(QStringLiteral("SELECT * FROM FUNCIONARIOS_INSTITUTOS"));
+    adc.Refresh();
+    DataGrid grid;
+    grid.setDataSource(&adc);
+    const int limit = field == QLatin1String("InsId") ? 4 : 0;
+    grid.setColumns({{QStringLiteral("FunCedula")}, {field, field, format, true, 0, limit}});
+    grid.resize(600, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+
+    // Read-only until AllowUpdate.
+    QVERIFY(!vt::test::openCellEditor(&grid, 0, 1));
+    grid.setAllowUpdate(true);
+    const bool refused = stored == adc.Recordset().Fields(field);
+    if (refused) Boxes::answer(vt::forms::Msg::OK);
+    QVERIFY(vt::test::editCell(&grid, 0, 1, typed));
+    adc.Recordset().Update();
+    QCOMPARE(grid.cellText(0, 1), shown);
+    const QVariant back =
+        TestDatabase::scalar(QStringLiteral("SELECT %1 FROM FUNCIONARIOS_INSTITUTOS").arg(field));
+    QCOMPARE(back, stored);
+    QCOMPARE(Boxes::shown().size(), refused ? 1 : 0);
+}
+
+// A cell still being edited when the row is written goes in first.
+void TestDataControls::gridEditorWritesBeforeTheUpdate() {
+    insertContract();
+    DataControl adc(this);
+    adc.setRecordSource(QStringLiteral("SELECT * FROM FUNCIONARIOS_INSTITUTOS"));
+    adc.Refresh();
+    DataGrid grid;
+    grid.setDataSource(&adc);
+    grid.setColumns({{QStringLiteral("FunInsCategoria"), {}, {}, true, 0, 30}});
+    grid.setAllowUpdate(true);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QWidget* editor = vt::test::openCellEditor(&grid, 0, 0);
+    QVERIFY(editor);
+    vt::test::typeInto(editor, QStringLiteral("B3"));
+    adc.Recordset().Update();
+    QCOMPARE(
+        TestDatabase::scalar(QStringLiteral("SELECT FunInsCategoria FROM FUNCIONARIOS_INSTITUTOS")),
+        QVariant(QStringLiteral("B3")));
+    QVERIFY(!grid.view()->indexWidget(grid.view()->model()->index(0, 0)));
+}
+
 // The edit of a row that the user leaves, by a grid, a move or a new row, is
 // stored, never shown as stored and dropped later.
 void TestDataControls::leavingAnEditedRowWritesIt_data() {
@@ -699,6 +813,35 @@ void TestDataControls::leavingAnEditedRowWritesIt() {
     adc.Recordset().MoveFirst();
     QVERIFY(!adc.Recordset().isEditing());
     QCOMPARE(txtDescripcion.Text(), QStringLiteral("Dirección"));
+}
+
+// A row added and left with nothing put into it ("Nuevo", then another row
+// or a refresh) is no row to store: nothing is written, no error comes, and
+// a refresh drops it.
+void TestDataControls::addedRowLeftEmptyIsNotWritten_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("grid row clicked") << "grid";
+    QTest::newRow("new row again") << "addnew";
+    QTest::newRow("query run again") << "refresh";
+}
+void TestDataControls::addedRowLeftEmptyIsNotWritten() {
+    QFETCH(QString, how);
+    AreasOnAGrid areas(this);
+    DataControl& adc = areas.adc;
+    adc.Recordset().AddNew();
+    QCOMPARE(areas.grid.rowCount(), 4);
+    if (how == QLatin1String("grid"))
+        areas.clickRow(1);
+    else if (how == QLatin1String("addnew"))
+        adc.Recordset().AddNew();
+    else
+        adc.Refresh();
+    QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+    QCOMPARE(Boxes::shown().size(), 0);
+    if (how == QLatin1String("grid")) QCOMPARE(adc.Recordset().AbsolutePosition(), 2L);
+    adc.Refresh();
+    QCOMPARE(areas.grid.rowCount(), 3);
+    QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
 }
 
 // A write that the database refuses on leaving the row: the error reaches

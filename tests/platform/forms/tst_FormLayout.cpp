@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -73,6 +74,11 @@ class Window : public QWidget {
             {.kind = Kind::Line, .name = "linSeparador", .rect = {120, 4200, 9000, 30}},
             {.kind = Kind::Image, .name = "imgGuardar", .rect = {120, 6000, 300, 300},
              .icon = QStyle::SP_DialogSaveButton},
+            {.kind = Kind::PictureButton, .name = "cmdAyuda", .text = "&Ayuda",
+             .rect = {8280, 6000, 735, 735}, .tab = 9, .picture = ":/startup/veltrano.jpg",
+             .toolTip = "Obtener ayuda"},
+            {.kind = Kind::Line, .name = "linColor", .rect = {120, 4260, 9000, 15},
+             .color = QColor(128, 128, 128)},
         });
         // clang-format on
     }
@@ -143,6 +149,8 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
         {"cmdGuardar", "QPushButton", pixels(5640, 6000, 1200, 495), ""},
         {"linSeparador", "QFrame", pixels(120, 4200, 9000, 30), ""},
         {"imgGuardar", "QLabel", pixels(120, 6000, 300, 300), ""},
+        {"cmdAyuda", "QToolButton", pixels(8280, 6000, 735, 735), ""},
+        {"linColor", "QFrame", pixels(120, 4260, 9000, 15), ""},
     };
     for (const Expected& e : expected) {
         QWidget* c = control(&w, QLatin1String(e.name));
@@ -182,6 +190,17 @@ void TestFormLayout::createsEachKindNamedPlacedAndKept() {
     auto* imagen = control<QLabel>(&w, "imgGuardar");
     QCOMPARE(imagen->pixmap().deviceIndependentSize(), QSizeF(16, 16));
     QVERIFY(!imagen->hasScaledContents());
+    // A picture button shows its picture with the caption beneath, and its tip.
+    auto* ayuda = control<QToolButton>(&w, "cmdAyuda");
+    QVERIFY(!ayuda->icon().isNull());
+    QCOMPARE(ayuda->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(ayuda->toolTip(), QStringLiteral("Obtener ayuda"));
+    QCOMPARE(ayuda->accessibleName(), QStringLiteral("Ayuda"));
+    QVERIFY(ayuda->iconSize().height() + ayuda->fontMetrics().height() <= ayuda->height());
+    // A line in a colour is a plain one of that colour.
+    auto* colour = control<QFrame>(&w, "linColor");
+    QCOMPARE(colour->frameShadow(), QFrame::Plain);
+    QCOMPARE(colour->palette().color(QPalette::WindowText), QColor(128, 128, 128));
 
     // Options of one frame exclude each other.
     auto* manana = control<QRadioButton>(&w, "optTurno0");
@@ -206,10 +225,10 @@ void TestFormLayout::labelsAreBuddiesAndTabFollowsTheTable() {
     QCOMPARE(QApplication::focusWidget(), control(&w, "cboMoneda"));
 
     // txtCodigo (tab 1) is disabled, so Tab starts at the description.
-    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 7);
-    QCOMPARE(walk.mid(0, 7),
+    const QStringList walk = vt::test::keyboard::tabWalk(&w, w.txtDescripcion, 8);
+    QCOMPARE(walk.mid(0, 8),
              QStringList({"txtDescripcion", "chkDocente", "dtlAreas", "dtgActividades", "cmdNuevo",
-                          "cmdGuardar", "cmdCerrar"}));
+                          "cmdGuardar", "cmdCerrar", "cmdAyuda"}));
 }
 
 void TestFormLayout::boundControlsFollowTheirDataControl() {
