@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "admin/frmAdministrador.h"
+#include "admin/frmMantAreas.h"
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesJefeArea.h"
@@ -434,6 +435,31 @@ class tst_Tour : public QObject {
         QVERIFY(Boxes::shown().isEmpty());
         DefaultInstance<vt::output::dtrPresupuestoJefeArea>::unload();
         vt::test::flushDeferredDeletes();
+    }
+    // The administrator adds an area through the menu's "Areas".
+    void administrador() {
+        QWidget* menu = entrar(QStringLiteral("admin"), QStringLiteral("admin1"));
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("frmAdministrador"));
+        foto(menu, QStringLiteral("administrador"));
+        press(control(menu, QStringLiteral("cmdAreas")));
+        QWidget* areas = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("frmMantAreas")) areas = w;
+        QVERIFY(areas);
+        press(control(areas, QStringLiteral("cmdNuevo")));
+        typeInto(control<QLineEdit>(areas, QStringLiteral("txtCodigo")), QStringLiteral("QUIM"));
+        typeInto(control<QLineEdit>(areas, QStringLiteral("txtDescripcion")),
+                 QStringLiteral("Química"));
+        foto(areas, QStringLiteral("administrador-areas"));
+        press(control(areas, QStringLiteral("cmdGuardar")));
+        QVERIFY2(Boxes::shown().isEmpty(),
+                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE AREID = ?"),
+                             {QStringLiteral("QUIM")})
+                     .toString(),
+                 QStringLiteral("Química"));
+        DefaultInstance<vt::admin::frmMantAreas>::unload();
     }
 };
 
