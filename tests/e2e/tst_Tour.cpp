@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <QTimer>
 
 #include "admin/frmAdministrador.h"
+#include "admin/frmMantAreas.h"
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesJefeArea.h"
@@ -412,18 +414,52 @@ class tst_Tour : public QObject {
         vt::test::flushDeferredDeletes();
         vt::test::consoles::activate(static_cast<vt::forms::Form*>(jefe));
 
-        // The budget printed.
+        // The budget of the year's archive, teaching activities, printed:
+        // the block just archived is among its "Clases".
         pestanaCon(jefe, QStringLiteral("dtgPresupuesto"));
+        press(control(jefe, QStringLiteral("optConsulta1")));
         press(control(jefe, QStringLiteral("chkActividadesDocentes")));
+        press(control(jefe, QStringLiteral("cmdComenzar")));
+        QVERIFY(Boxes::shown().isEmpty());
+        QVERIFY(control<vt::forms::DataGrid>(jefe, QStringLiteral("dtgPresupuesto"))->rowCount() >
+                0);
+        foto(jefe, QStringLiteral("jefe-presupuesto-anual"));
         press(control(jefe, QStringLiteral("cmdImprimir")));
         auto* presupuesto = DefaultInstance<vt::output::dtrPresupuestoJefeArea>::peek();
         QVERIFY(presupuesto && presupuesto->isVisible());
         foto(presupuesto, QStringLiteral("jefe-presupuesto"));
-        QVERIFY(!imprimirPdf(presupuesto, salida_.filePath(QStringLiteral("presupuesto.pdf")))
-                     .isEmpty());
+        const QStringList hojas =
+            imprimirPdf(presupuesto, salida_.filePath(QStringLiteral("presupuesto.pdf")));
+        QVERIFY2(hojas.join(QLatin1Char(' ')).contains(QStringLiteral("Clases")),
+                 qPrintable(hojas.value(0)));
         QVERIFY(Boxes::shown().isEmpty());
         DefaultInstance<vt::output::dtrPresupuestoJefeArea>::unload();
         vt::test::flushDeferredDeletes();
+    }
+    // The administrator adds an area through the menu's "Areas".
+    void administrador() {
+        QWidget* menu = entrar(QStringLiteral("admin"), QStringLiteral("admin1"));
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("frmAdministrador"));
+        foto(menu, QStringLiteral("administrador"));
+        press(control(menu, QStringLiteral("cmdAreas")));
+        QWidget* areas = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QLatin1String("frmMantAreas")) areas = w;
+        QVERIFY(areas);
+        press(control(areas, QStringLiteral("cmdNuevo")));
+        typeInto(control<QLineEdit>(areas, QStringLiteral("txtCodigo")), QStringLiteral("QUIM"));
+        typeInto(control<QLineEdit>(areas, QStringLiteral("txtDescripcion")),
+                 QStringLiteral("Química"));
+        foto(areas, QStringLiteral("administrador-areas"));
+        press(control(areas, QStringLiteral("cmdGuardar")));
+        QVERIFY2(Boxes::shown().isEmpty(),
+                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE AREID = ?"),
+                             {QStringLiteral("QUIM")})
+                     .toString(),
+                 QStringLiteral("Química"));
+        DefaultInstance<vt::admin::frmMantAreas>::unload();
     }
 };
 

@@ -5,6 +5,7 @@
 // nothing written, or is stored exactly as the box holds it.
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include "capture/frmModificoHoras.h"
 #include "closing/ClosingFixture.h"
 #include "consoles/CierreMesJefeArea.h"
+#include "consoles/CierreMesSuperUsuario.h"
 #include "consoles/ConsoleFixture.h"
 #include "consoles/MonthClosing.h"
 #include "data/PasswordHash.h"
@@ -290,6 +292,41 @@ class tst_HostileInput : public QObject {
                 auto rs =
                     TDB::connect()->openRecordset(QStringLiteral("SELECT * FROM CIERREMESES"));
                 if (rs->EOF()) return row;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    row.insert(rs->fieldName(i).toLower(), rs->value(0, i));
+                return row;
+            },
+            [] { return cl::filas(QStringLiteral("CIERREMESES")); });
+    }
+    // The super user's comment on a request, saved with a refusal.
+    void comentarioDelSuperUsuario_data() { entradasData(); }
+    void comentarioDelSuperUsuario() {
+        QFETCH(QString, entrada);
+        namespace cl = vt::test::closing;
+        cl::loadFixture();
+        const qlonglong id = cl::insertSolicitud({});
+        cadaCaja(
+            {{"txtComentarioSuperUsuario", "ciemescomentariosuperusuario", Tipo::Texto}}, entrada,
+            []() -> QWidget* {
+                QWidget* tab = cl::abrirSuperUsuario(cl::kOtraArea);
+                if (!vt::test::choose(control<QComboBox>(tab, QStringLiteral("dtcAreas")),
+                                      QStringLiteral("Docencia")))
+                    qFatal("area Docencia not listed");
+                press(control(tab, QStringLiteral("chkCierreNegado")));
+                return tab;
+            },
+            [id] {
+                vt::test::consoles::closeAllWindows();
+                TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESDESAPROBADO = NULL, "
+                                         "CIEMESCOMENTARIOSUPERUSUARIO = NULL WHERE CIEMESID = ?"),
+                          {id});
+            },
+            [](QWidget* t) { press(control(t, QStringLiteral("cmdGuardar"))); },
+            [](QWidget* t) { return t->window()->isVisible(); },
+            [id] {
+                QVariantMap row;
+                auto rs = TDB::connect()->openRecordset(
+                    QStringLiteral("SELECT * FROM CIERREMESES WHERE CIEMESID = ?"), {id});
                 for (int i = 0; i < rs->fieldCount(); ++i)
                     row.insert(rs->fieldName(i).toLower(), rs->value(0, i));
                 return row;
