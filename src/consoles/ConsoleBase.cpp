@@ -162,17 +162,7 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     sstPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     layout->addWidget(sstPrincipal, 1);
 
-    stbPrincipal = new vt::forms::PanelStatusBar(this);
-    stbPrincipal->setObjectName(QStringLiteral("stbPrincipal"));
-    using Style = vt::forms::PanelStatusBar::PanelStyle;
-    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
-    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
-    stbPrincipal->addPanel(Style::Text, kAnchoPanel);
-    stbPrincipal->addPanel(Style::Date, kAnchoPanel);
-    stbPrincipal->addPanel(Style::Time, kAnchoPanel);
-    stbPrincipal->setPanelText(1, QStringLiteral("Usuario"));
-    stbPrincipal->setPanelText(2, QStringLiteral("Area"));
-    stbPrincipal->setPanelText(3, QStringLiteral("Acceso"));
+    buildStatusBar();
     layout->addWidget(stbPrincipal);
 
     adcMesActual = new DataControl(this, QStringLiteral("adcMesActual"));
@@ -185,6 +175,31 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     if (rol_ != Rol::UsuarioComun) buildStaffTabs();
     sstPrincipal->setCurrentIndex(0);
 
+    connectHandlers();
+    centerOnScreen();
+}
+
+void ConsoleBase::buildStatusBar() {
+    stbPrincipal = new vt::forms::PanelStatusBar(this);
+    stbPrincipal->setObjectName(QStringLiteral("stbPrincipal"));
+    using Style = vt::forms::PanelStatusBar::PanelStyle;
+    // The login, the area and the role until the console loads; then the
+    // date and the time.
+    const struct {
+        Style style;
+        const char* text;
+    } panels[] = {{Style::Text, "Usuario"},
+                  {Style::Text, "Area"},
+                  {Style::Text, "Acceso"},
+                  {Style::Date, nullptr},
+                  {Style::Time, nullptr}};
+    for (const auto& panel : panels) {
+        const int index = stbPrincipal->addPanel(panel.style, kAnchoPanel);
+        if (panel.text) stbPrincipal->setPanelText(index, QString::fromUtf8(panel.text));
+    }
+}
+
+void ConsoleBase::connectHandlers() {
     vt::forms::connectGuarded(sstPrincipal, &QTabWidget::currentChanged, this, [this](int) {
         const int previous = tabActual_;
         tabActual_ = sstPrincipal->currentIndex();
@@ -209,7 +224,6 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
         vt::forms::connectGuarded(dtgFuncionarios, &DataGrid::Click, this,
                                   [this] { dtgFuncionarios_Click(); });
 
-    centerOnScreen();
 }
 
 ConsoleBase::~ConsoleBase() = default;

@@ -98,6 +98,8 @@ class ConsoleBase : public vt::forms::Form {
     void salir();
 
     void buildToolbar();
+    void buildStatusBar();
+    void connectHandlers();
     void addBoton(const QString& key);
     void addBotonDesplegable(const QString& key, const QList<QPair<QString, QString>>& items);
     bool registraHoras() const { return rol_ != Rol::SuperUsuario; }
