@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
@@ -21,8 +22,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "admin/AdminFixture.h"
 #include "admin/frmAdministrador.h"
+#include "admin/frmMantActividades.h"
 #include "admin/frmMantAreas.h"
+#include "admin/frmMantFuncionarios.h"
+#include "admin/frmMantUsuarios.h"
 #include "capture/frmModificoHoras.h"
 #include "capture/frmRegistroHoras.h"
 #include "consoles/CierreMesJefeArea.h"
@@ -32,6 +37,7 @@
 #include "consoles/frmJefeArea.h"
 #include "consoles/frmSuperUsuario.h"
 #include "consoles/frmUsuarioComun.h"
+#include "data/PasswordHash.h"
 #include "data/Schema.h"
 #include "output/dtrPresupuestoJefeArea.h"
 #include "output/dtrReporteMesActualArea.h"
@@ -60,6 +66,7 @@ using vt::forms::Msg::Yes;
 using vt::test::Boxes;
 using vt::test::choose;
 using vt::test::control;
+using vt::test::editCell;
 using vt::test::press;
 using vt::test::typeInto;
 using TDB = vt::test::TestDatabase;
@@ -68,6 +75,11 @@ namespace {
 
 const QString kAna = QStringLiteral("1234567-8");  // "comun", in INFO and MATE
 const QString kInfo = QStringLiteral("INFO");
+// What the administrator adds: an area, a staff member in it and their user.
+const QString kQuim = QStringLiteral("QUIM");
+const QString kQuimico = QStringLiteral("7777777-7");
+const QString kLoginQuimica = QStringLiteral("mzorrilla");
+const QString kClaveQuimica = QStringLiteral("Lab-2024ñ");
 
 QString carpetaDeFotos() {
     const QString dir = QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
@@ -119,6 +131,19 @@ void salir() {
     DefaultInstance<vt::admin::frmAdministrador>::unload();
     DefaultInstance<vt::startup::frmPresentacion>::unload();
     vt::test::flushDeferredDeletes();
+}
+
+// The text of the first box shown since the last clear, for a failure's message.
+QString primerAviso() {
+    return Boxes::shown().isEmpty() ? QString() : Boxes::shown().first().text;
+}
+
+// Presses a button of the administrator's menu; the window it showed.
+QWidget* abrirDesdeMenu(QWidget* menu, const QString& boton, const QString& ventana) {
+    press(control(menu, boton));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == ventana) return w;
+    return nullptr;
 }
 
 vt::forms::Toolbar* barra(QWidget* consola) {
@@ -436,30 +461,152 @@ class tst_Tour : public QObject {
         DefaultInstance<vt::output::dtrPresupuestoJefeArea>::unload();
         vt::test::flushDeferredDeletes();
     }
-    // The administrator adds an area through the menu's "Areas".
+    // The administrator, through the menu, adds an area, an activity done in
+    // it, a staff member with a contract in it and a user for that member;
+    // the new user then logs in and their console opens.
     void administrador() {
         QWidget* menu = entrar(QStringLiteral("admin"), QStringLiteral("admin1"));
         QVERIFY(menu);
         QCOMPARE(menu->objectName(), QStringLiteral("frmAdministrador"));
         foto(menu, QStringLiteral("administrador"));
-        press(control(menu, QStringLiteral("cmdAreas")));
-        QWidget* areas = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->objectName() == QLatin1String("frmMantAreas")) areas = w;
+
+        QWidget* areas =
+            abrirDesdeMenu(menu, QStringLiteral("cmdAreas"), QStringLiteral("frmMantAreas"));
         QVERIFY(areas);
         press(control(areas, QStringLiteral("cmdNuevo")));
-        typeInto(control<QLineEdit>(areas, QStringLiteral("txtCodigo")), QStringLiteral("QUIM"));
+        typeInto(control<QLineEdit>(areas, QStringLiteral("txtCodigo")), kQuim);
         typeInto(control<QLineEdit>(areas, QStringLiteral("txtDescripcion")),
                  QStringLiteral("Química"));
         foto(areas, QStringLiteral("administrador-areas"));
         press(control(areas, QStringLiteral("cmdGuardar")));
-        QVERIFY2(Boxes::shown().isEmpty(),
-                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE AREID = ?"),
-                             {QStringLiteral("QUIM")})
-                     .toString(),
-                 QStringLiteral("Química"));
+        QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
+        QCOMPARE(
+            TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE AREID = ?"), {kQuim})
+                .toString(),
+            QStringLiteral("Química"));
         DefaultInstance<vt::admin::frmMantAreas>::unload();
+        vt::test::flushDeferredDeletes();
+
+        // An activity, then the new area chosen among those that do it.
+        QWidget* actividades = abrirDesdeMenu(menu, QStringLiteral("cmdActividades"),
+                                              QStringLiteral("frmMantActividades"));
+        QVERIFY(actividades);
+        press(control(actividades, QStringLiteral("cmdNuevo")));
+        typeInto(control<QLineEdit>(actividades, QStringLiteral("txtCodigo")),
+                 QStringLiteral("LABQ"));
+        typeInto(control<QLineEdit>(actividades, QStringLiteral("txtDescripcion")),
+                 QStringLiteral("Laboratorio"));
+        press(control(actividades, QStringLiteral("cmdGuardar")));
+        QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
+        QCOMPARE(TDB::count(QStringLiteral("ACTIVIDADES"), QStringLiteral("ACTID = ?"),
+                            {QStringLiteral("LABQ")}),
+                 1L);
+        QVERIFY(vt::test::admin::clickRowWith(
+            control<vt::forms::DataGrid>(actividades, QStringLiteral("dtgActividades")), 1,
+            QStringLiteral("Laboratorio")));
+        QCOMPARE(control<QLineEdit>(actividades, QStringLiteral("txtCodigo"))->text(),
+                 QStringLiteral("LABQ"));
+        QVERIFY(choose(control<QComboBox>(actividades, QStringLiteral("dtcAreas")),
+                       QStringLiteral("Química")));
+        Boxes::answer(OK);
+        press(control(actividades, QStringLiteral("cmdAgregar")));
+        Boxes::clear();
+        QCOMPARE(
+            TDB::count(QStringLiteral("AREAS_ACTIVIDADES"),
+                       QStringLiteral("AREID = ? AND ACTID = ?"), {kQuim, QStringLiteral("LABQ")}),
+            1L);
+        QVERIFY(vt::test::items(
+                    control<QListWidget>(actividades, QStringLiteral("dtlAreasActividades")))
+                    .contains(QStringLiteral("Química")));
+        foto(actividades, QStringLiteral("administrador-actividades"));
+        DefaultInstance<vt::admin::frmMantActividades>::unload();
+        vt::test::flushDeferredDeletes();
+
+        // A staff member, saved first, then a contract typed into its grid.
+        QWidget* funcionarios = abrirDesdeMenu(menu, QStringLiteral("cmdFuncionarios"),
+                                               QStringLiteral("frmMantFuncionarios"));
+        QVERIFY(funcionarios);
+        press(control(funcionarios, QStringLiteral("cmdNuevo")));
+        typeInto(control<QLineEdit>(funcionarios, QStringLiteral("txtCedula")), kQuimico);
+        typeInto(control<QLineEdit>(funcionarios, QStringLiteral("txtNombres")),
+                 QStringLiteral("Marie"));
+        typeInto(control<QLineEdit>(funcionarios, QStringLiteral("txtApellidos")),
+                 QStringLiteral("Zorrilla"));
+        Boxes::answer(OK);
+        press(control(funcionarios, QStringLiteral("cmdGuardar")));
+        Boxes::clear();
+        QCOMPARE(
+            TDB::scalar(QStringLiteral("SELECT FUNAPELLIDOS FROM FUNCIONARIOS WHERE FUNCEDULA = ?"),
+                        {kQuimico})
+                .toString(),
+            QStringLiteral("Zorrilla"));
+        auto* personal =
+            control<vt::forms::DataGrid>(funcionarios, QStringLiteral("dtgFuncionarios"));
+        QVERIFY(vt::test::admin::clickRowWith(personal, 0, kQuimico));
+        auto* contratos =
+            control<vt::forms::DataGrid>(funcionarios, QStringLiteral("dtgContratos"));
+        QCOMPARE(contratos->rowCount(), 0);
+        press(control(funcionarios, QStringLiteral("cmdNuevoContrato")));
+        const QStringList contrato = {QStringLiteral("ICEN"),  kQuim,
+                                      QStringLiteral("B"),     QStringLiteral("20"),
+                                      QStringLiteral("180,5"), QStringLiteral("Pesos Uruguayos"),
+                                      QStringLiteral("8:00"),  QStringLiteral("12:00")};
+        for (int i = 0; i < contrato.size(); ++i)
+            QVERIFY2(editCell(contratos, 0, i, contrato[i]), qPrintable(contrato[i]));
+        foto(funcionarios, QStringLiteral("administrador-funcionarios"));
+        press(control(funcionarios, QStringLiteral("cmdGuardarContrato")));
+        QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
+        QCOMPARE(TDB::count(
+                     QStringLiteral("FUNCIONARIOS_INSTITUTOS"),
+                     QStringLiteral("FUNCEDULA = ? AND INSID = ? AND AREID = ? AND "
+                                    "FUNINSMONEDA = ?"),
+                     {kQuimico, QStringLiteral("ICEN"), kQuim, QStringLiteral("Pesos Uruguayos")}),
+                 1L);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNINSVALOR_HORA FROM FUNCIONARIOS_INSTITUTOS "
+                                            "WHERE FUNCEDULA = ?"),
+                             {kQuimico})
+                     .toDouble(),
+                 180.5);
+        DefaultInstance<vt::admin::frmMantFuncionarios>::unload();
+        vt::test::flushDeferredDeletes();
+
+        // A common user for that member, with a typed password.
+        QWidget* usuarios =
+            abrirDesdeMenu(menu, QStringLiteral("cmdUsuarios"), QStringLiteral("frmMantUsuarios"));
+        QVERIFY(usuarios);
+        press(control(usuarios, QStringLiteral("cmdNuevo")));
+        QVERIFY(choose(control<QComboBox>(usuarios, QStringLiteral("dtcFuncionarios")),
+                       QStringLiteral("Marie Zorrilla")));
+        QVERIFY(choose(control<QComboBox>(usuarios, QStringLiteral("dtcPermisos")),
+                       QStringLiteral("Usuario común")));
+        typeInto(control<QLineEdit>(usuarios, QStringLiteral("txtLogin")), kLoginQuimica);
+        typeInto(control<QLineEdit>(usuarios, QStringLiteral("txtPassword")), kClaveQuimica);
+        foto(usuarios, QStringLiteral("administrador-usuarios"));
+        press(control(usuarios, QStringLiteral("cmdGuardar")));
+        QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
+        const QString guardada =
+            TDB::scalar(QStringLiteral("SELECT USUPASSWORD FROM USUARIOS WHERE USULOGIN = ?"),
+                        {kLoginQuimica})
+                .toString();
+        QVERIFY2(vt::data::isPasswordHash(guardada), qPrintable(guardada));
+        QVERIFY(!guardada.contains(kClaveQuimica));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM USUARIOS WHERE USULOGIN = ?"),
+                             {kLoginQuimica})
+                     .toString(),
+                 kQuimico);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT PERID FROM USUARIOS WHERE USULOGIN = ?"),
+                             {kLoginQuimica})
+                     .toInt(),
+                 5);
+        DefaultInstance<vt::admin::frmMantUsuarios>::unload();
+        salir();
+
+        // The new user enters with that password: their own console opens.
+        QWidget* consola = entrar(kLoginQuimica, kClaveQuimica);
+        QVERIFY(consola);
+        QCOMPARE(consola->objectName(), QStringLiteral("frmUsuarioComun"));
+        QCOMPARE(vt::startup::CedulaActual, kQuimico);
+        foto(consola, QStringLiteral("usuario-quimica"));
     }
 };
 

@@ -13,6 +13,9 @@
 #include <QTime>
 #include <functional>
 
+#include "admin/AdminFixture.h"
+#include "admin/frmMantAreas.h"
+#include "admin/frmMantUsuarios.h"
 #include "capture/CaptureFixture.h"
 #include "capture/frmModificoHoras.h"
 #include "closing/ClosingFixture.h"
@@ -28,6 +31,7 @@
 #include "startup/LoginTestSupport.h"
 #include "startup/frmLogin.h"
 #include "support/Controls.h"
+#include "support/Rows.h"
 #include "support/TestSupport.h"
 
 using vt::forms::DefaultInstance;
@@ -56,7 +60,8 @@ const QList<QPair<const char*, QString>> kEntradas = {
     {"espacios", QStringLiteral("   ")},
 };
 
-enum class Tipo { Texto, Numero, Hora };
+// A password box's text is stored as a hash the same text verifies against.
+enum class Tipo { Texto, Numero, Hora, Clave };
 
 // A box of a window and the column its text is stored in.
 struct Caja {
@@ -95,6 +100,8 @@ QStringList cajasEditables(QWidget* ventana) {
 // What the database holds is what the box held: the same text, or for a
 // number or time box the value its text reads as; a blank box, no value.
 bool guardadoTalCual(const QVariant& guardado, const QString& texto, Tipo tipo) {
+    // A password is what the login will compare, blank or not.
+    if (tipo == Tipo::Clave) return vt::data::verifyPasswordHash(guardado.toString(), texto);
     // A box left blank holds no value.
     if (texto.trimmed().isEmpty()) return guardado.isNull();
     switch (tipo) {
@@ -109,8 +116,22 @@ bool guardadoTalCual(const QVariant& guardado, const QString& texto, Tipo tipo) 
             const QTime hora = QTime::fromString(texto.trimmed(), QStringLiteral("H:mm"));
             return hora.isValid() && guardado.toTime() == hora;
         }
+        case Tipo::Clave:
+            break;
     }
     return false;
+}
+
+// The one row of the table the fixture did not hold, its columns by lower-case
+// name; empty when there is none.
+QVariantMap filaNueva(const QString& tabla, const QString& clave, const QString& deLaFixture) {
+    QVariantMap row;
+    auto rs = TDB::connect()->openRecordset(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 <> ?").arg(tabla, clave), {deLaFixture});
+    if (rs->EOF()) return row;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+        row.insert(rs->fieldName(i).toLower(), rs->value(0, i));
+    return row;
 }
 
 // Of the boxes shown by the last action, a clear one: text of its own, in
@@ -182,6 +203,7 @@ class tst_HostileInput : public QObject {
         Boxes::clear();
     }
     void cleanup() {
+        vt::test::admin::closeAllWindows();
         vt::test::consoles::closeAllWindows();
         DefaultInstance<vt::capture::frmModificoHoras>::unload();
         vt::test::flushDeferredDeletes();
@@ -332,6 +354,86 @@ class tst_HostileInput : public QObject {
                 return row;
             },
             [] { return cl::filas(QStringLiteral("CIERREMESES")); });
+    }
+
+    // The administrator's code-table window, on a new area.
+    void areas_data() { entradasData(); }
+    void areas() {
+        QFETCH(QString, entrada);
+        using namespace vt::test::rows;
+        insert(Area{.id = "A1", .descripcion = "Docencia"});
+        cadaCaja(
+            {{"txtCodigo", "areid", Tipo::Texto},
+             {"txtDescripcion", "aredescripcion", Tipo::Texto}},
+            entrada,
+            []() -> QWidget* {
+                auto& w = vt::test::admin::open<vt::admin::frmMantAreas>();
+                press(control(&w, QStringLiteral("cmdNuevo")));
+                vt::test::typeInto(control(&w, QStringLiteral("txtCodigo")), QStringLiteral("A2"));
+                vt::test::typeInto(control(&w, QStringLiteral("txtDescripcion")),
+                                   QStringLiteral("Extensión"));
+                return &w;
+            },
+            [] {
+                vt::test::admin::closeAllWindows();
+                TDB::exec(QStringLiteral("DELETE FROM AREAS WHERE AreId <> 'A1'"));
+            },
+            [](QWidget* w) { press(control(w, QStringLiteral("cmdGuardar"))); },
+            [](QWidget*) { return vt::test::admin::isOpen<vt::admin::frmMantAreas>(); },
+            [] {
+                return filaNueva(QStringLiteral("AREAS"), QStringLiteral("AreId"),
+                                 QStringLiteral("A1"));
+            },
+            [] {
+                return vt::test::admin::tableDump(QStringLiteral("AREAS"), QStringLiteral("AreId"));
+            });
+    }
+
+    // The users window, on a new user: the login stored as typed, the
+    // password as a hash of what was typed.
+    void usuarios_data() { entradasData(); }
+    void usuarios() {
+        QFETCH(QString, entrada);
+        using namespace vt::test::rows;
+        insert(Role{.id = 5, .descripcion = "Usuario común"});
+        insert(Area{});
+        insert(Institute{});
+        insert(Staff{.cedula = "1111111", .nombres = "Ana", .apellidos = "Pérez"});
+        insert(Contract{.cedula = "1111111"});
+        insert(User{.login = "admin",
+                    .password = vt::data::hashPassword(QStringLiteral("admin1")),
+                    .cedula = "1111111",
+                    .perId = 5});
+        cadaCaja(
+            {{"txtLogin", "usulogin", Tipo::Texto}, {"txtPassword", "usupassword", Tipo::Clave}},
+            entrada,
+            []() -> QWidget* {
+                auto& w = vt::test::admin::open<vt::admin::frmMantUsuarios>();
+                press(control(&w, QStringLiteral("cmdNuevo")));
+                vt::test::choose(control<QComboBox>(&w, QStringLiteral("dtcFuncionarios")),
+                                 QStringLiteral("Ana Pérez"));
+                vt::test::choose(control<QComboBox>(&w, QStringLiteral("dtcPermisos")),
+                                 QStringLiteral("Usuario común"));
+                vt::test::typeInto(control(&w, QStringLiteral("txtLogin")),
+                                   QStringLiteral("nuevo"));
+                vt::test::typeInto(control(&w, QStringLiteral("txtPassword")),
+                                   QStringLiteral("Valida-1"));
+                return &w;
+            },
+            [] {
+                vt::test::admin::closeAllWindows();
+                TDB::exec(QStringLiteral("DELETE FROM USUARIOS WHERE UsuLogin <> 'admin'"));
+            },
+            [](QWidget* w) { press(control(w, QStringLiteral("cmdGuardar"))); },
+            [](QWidget*) { return vt::test::admin::isOpen<vt::admin::frmMantUsuarios>(); },
+            [] {
+                return filaNueva(QStringLiteral("USUARIOS"), QStringLiteral("UsuLogin"),
+                                 QStringLiteral("admin"));
+            },
+            [] {
+                return vt::test::admin::tableDump(QStringLiteral("USUARIOS"),
+                                                  QStringLiteral("UsuLogin"));
+            });
     }
 };
 
