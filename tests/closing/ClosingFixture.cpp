@@ -186,4 +186,23 @@ vt::consoles::CierreMesSuperUsuario* abrirSuperUsuario(const QString& area) {
     return consola ? consola->findChild<vt::consoles::CierreMesSuperUsuario*>() : nullptr;
 }
 
+const QString kInsertHora = QStringLiteral(
+    "INSERT INTO HORAS (FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, "
+    "HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, HORMONEDA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+
+QVariantList valoresHora(const QVariant& contrato, const QDate& fecha, double horas) {
+    return {kMarta,
+            kArea,
+            QStringLiteral("AC2"),
+            QStringLiteral("D1"),
+            contrato,
+            fecha,
+            fecha.weekNumber() - 1,
+            100.0,
+            horas,
+            QStringLiteral("G1"),
+            QStringLiteral("T1"),
+            QStringLiteral("Pesos Uruguayos")};
+}
+
 }  // namespace vt::test::closing

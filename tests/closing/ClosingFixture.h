@@ -80,4 +80,10 @@ vt::consoles::CierreMesJefeArea* abrirJefeArea();
 // active, and its closing tab.
 vt::consoles::CierreMesSuperUsuario* abrirSuperUsuario(const QString& area);
 
+// A block of Marta's in the area written straight on a connection of the
+// test's own, as another user's program would while a closing runs:
+// the statement and its values.
+extern const QString kInsertHora;
+QVariantList valoresHora(const QVariant& contrato, const QDate& fecha, double horas);
+
 }  // namespace vt::test::closing

@@ -41,24 +41,7 @@ qlonglong aprobada() {
     return insertSolicitud(s);
 }
 
-const QString kInsertHora = QStringLiteral(
-    "INSERT INTO HORAS (FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, "
-    "HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, HORMONEDA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
 
-QVariantList valoresHora(const QVariant& contrato, const QDate& fecha, double horas) {
-    return {kMarta,
-            kArea,
-            QStringLiteral("AC2"),
-            QStringLiteral("D1"),
-            contrato,
-            fecha,
-            fecha.weekNumber() - 1,
-            100.0,
-            horas,
-            QStringLiteral("G1"),
-            QStringLiteral("T1"),
-            QStringLiteral("Pesos Uruguayos")};
-}
 
 }  // namespace
 

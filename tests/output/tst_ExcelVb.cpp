@@ -15,11 +15,13 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
+#include "support/SheetSupport.h"
 #include "support/TestSupport.h"
 
 using vt::output::ExcelVb;
 using vt::test::Boxes;
 using namespace vt::sheet;
+using vt::test::sheet::shown;
 
 using Steps = std::function<void(ExcelVb&)>;
 Q_DECLARE_METATYPE(Steps)
@@ -52,21 +54,6 @@ void ejemplo(ExcelVb& xl) {
             xl.SetCell(rows[r][c], QString(QChar(u'A' + c)) + QString::number(4 + r));
 }
 
-QString shown(const Value& v) {
-    switch (v.type) {
-        case Value::Type::Number:
-            return QString::number(v.number, 'g', 15);
-        case Value::Type::Text:
-            return QLatin1Char('"') + v.text + QLatin1Char('"');
-        case Value::Type::Boolean:
-            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case Value::Type::Error:
-            return v.text;
-        case Value::Type::Empty:
-            break;
-    }
-    return {};
-}
 
 // "Sheet1!A3:C5" of the active workbook, rows of cells joined by "|".
 QStringList cellsOf(ExcelVb& xl, const QString& where) {

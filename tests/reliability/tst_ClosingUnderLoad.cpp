@@ -28,9 +28,6 @@ namespace {
 
 const QString kDsn = QStringLiteral("DSN=RRHHODBC");
 
-const QString kInsert = QStringLiteral(
-    "INSERT INTO HORAS (FUNCEDULA, AREID, ACTID, DESID, FUNINSID, HORFECHA, HORSEMANA, "
-    "HORVALORHORA, HORHORAS, HORCATEGORIA, TIPID, HORMONEDA) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
 // Moves an hour across the cut-offs too: the closing must see it on one side.
 const QString kUpdate =
     QStringLiteral("UPDATE HORAS SET HORHORAS = ?, HORFECHA = ?, HORSEMANA = ? WHERE HORID = ?");
@@ -39,20 +36,6 @@ const QString kDelete = QStringLiteral("DELETE FROM HORAS WHERE HORID = ?");
 // Cut-offs of the three approved requests, closed one after the other.
 const QVector<QDate> kCortes = {QDate(2001, 10, 20), QDate(2001, 11, 8), QDate(2001, 11, 25)};
 
-QVariantList valores(const QVariant& contrato, const QDate& fecha, double horas) {
-    return {kMarta,
-            kArea,
-            QStringLiteral("AC2"),
-            QStringLiteral("D1"),
-            contrato,
-            fecha,
-            fecha.weekNumber() - 1,
-            100.0,
-            horas,
-            QStringLiteral("G1"),
-            QStringLiteral("T1"),
-            QStringLiteral("Pesos Uruguayos")};
-}
 
 // A day between a week before the first cut-off and a week after the last.
 QDate diaAlAzar(QRandomGenerator& azar) {
@@ -76,7 +59,7 @@ struct Escritor {
             try {
                 const int que = propias.isEmpty() ? 0 : int(azar.bounded(3));
                 if (que == 0) {
-                    c->execute(kInsert, valores(contrato, diaAlAzar(azar), 0.5));
+                    c->execute(kInsertHora, valoresHora(contrato, diaAlAzar(azar), 0.5));
                     propias << c->lastInsertId().toLongLong();
                     insertadas << propias.last();
                 } else {
@@ -131,7 +114,7 @@ class tst_ClosingUnderLoad : public QObject {
             QRandomGenerator azar(7);
             c->beginTransaction();
             for (int i = 0; i < 2000; ++i) {
-                c->execute(kInsert, valores(contrato, diaAlAzar(azar), 1.0));
+                c->execute(kInsertHora, valoresHora(contrato, diaAlAzar(azar), 1.0));
                 escritores[i % kEscritores].propias << c->lastInsertId().toLongLong();
             }
             c->commit();

@@ -6,29 +6,14 @@
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
+#include "support/SheetSupport.h"
 #include "support/TestSupport.h"
 
 using namespace vt::sheet;
+using vt::test::sheet::shown;
 
 namespace {
 
-// A cell as a test reads it: numbers plainly, texts in quotes, truth values
-// and errors by name, empty as "".
-QString shown(const Value& v) {
-    switch (v.type) {
-        case Value::Type::Number:
-            return QString::number(v.number, 'g', 15);
-        case Value::Type::Text:
-            return QLatin1Char('"') + v.text + QLatin1Char('"');
-        case Value::Type::Boolean:
-            return v.number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-        case Value::Type::Error:
-            return v.text;
-        case Value::Type::Empty:
-            break;
-    }
-    return {};
-}
 
 // Rows of a range, cells joined by "|".
 QStringList rowsOf(const Worksheet& sheet, const QString& range) {
