@@ -9,26 +9,10 @@ namespace vt::test::charts {
 
 using namespace vt::test::rows;
 
-namespace {
-
-// A block of the fixture, open or archived: what the charts count.
-Block chartBlock(const QString& cedula, const QString& areId, const QString& actId,
-                 const QString& desId, const QString& tipId, const QDate& fecha, double horas) {
-    return {.cedula = cedula,
-            .areId = areId,
-            .actId = actId,
-            .desId = desId,
-            .fecha = fecha,
-            .horas = horas,
-            .tipId = tipId};
-}
-
-}  // namespace
-
 void archiveBlock(qlonglong horId, const QString& cedula, const QString& areId,
                   const QString& actId, const QString& desId, const QString& tipId,
                   const QDate& fecha, double horas) {
-    archive(chartBlock(cedula, areId, actId, desId, tipId, fecha, horas), horId);
+    archive(block(cedula, areId, actId, desId, tipId, fecha, horas), horId);
 }
 
 void loadChartFixture() {
@@ -74,8 +58,8 @@ void loadChartFixture() {
     TestDatabase::exec(QStringLiteral("UPDATE HHORAS SET ACTID=NULL WHERE HORID=10"));
 
     // Open hours in every filter's way: they must never be charted.
-    insert(chartBlock(kAna, a1, "AC1", d1, t1, QDate(2001, 3, 5), 10));
-    insert(chartBlock(kCarla, a2, "AC2", d2, t2, QDate(2001, 6, 15), 24));
+    insert(block(kAna, a1, "AC1", d1, t1, QDate(2001, 3, 5), 10));
+    insert(block(kCarla, a2, "AC2", d2, t2, QDate(2001, 6, 15), 24));
 }
 
 void pick(QWidget* option) {
