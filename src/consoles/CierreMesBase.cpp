@@ -18,6 +18,19 @@ vt::forms::DataControl* CierreMesBase::crearLista(const QString& name) {
     return lista_;
 }
 
+QGridLayout* CierreMesBase::crearVentana(int filaDeLista) {
+    auto* ventana = new QGridLayout(this);
+    ventana->setContentsMargins(6, 6, 6, 6);
+    ventana->setSpacing(4);
+    ventana->setRowStretch(filaDeLista, 1);
+    return ventana;
+}
+
+void CierreMesBase::altoDeComentario(std::initializer_list<QWidget*> comentarios) {
+    const int alto = 3 * fontMetrics().lineSpacing() + 12;
+    for (QWidget* comentario : comentarios) comentario->setFixedHeight(alto);
+}
+
 void CierreMesBase::habilitarSegunMarca(const QString& field,
                                         std::initializer_list<QWidget*> controls) {
     if (!hayFilaActual(*lista_)) return;

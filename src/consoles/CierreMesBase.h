@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QGridLayout>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -22,6 +23,11 @@ class CierreMesBase : public QWidget {
 
     // The tab's list of requests, which its grid "dtgCierreMeses" shows.
     vt::forms::DataControl* crearLista(const QString& name);
+    // The tab's layout: one column, whose row `filaDeLista` (the grid's)
+    // takes the height that the others leave.
+    QGridLayout* crearVentana(int filaDeLista);
+    // The comment boxes, three lines high.
+    void altoDeComentario(std::initializer_list<QWidget*> comentarios);
 
     // On a real current row: the controls are disabled when the row's flag is
     // true (a missing value counts as false) and enabled otherwise. Elsewhere

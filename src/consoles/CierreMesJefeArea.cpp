@@ -57,10 +57,8 @@ CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
     dtpFechaCierre->setDate(ClosingClock::today());
     txtMesCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
     txtAnioCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    // Three lines of comment, as high as the three flags beside them.
-    const int alto = 3 * fontMetrics().lineSpacing() + 12;
-    txtComentariosJefeArea->setFixedHeight(alto);
-    txtComentariosSuperUsuario->setFixedHeight(alto);
+    // As high as the three flags beside them.
+    altoDeComentario({txtComentariosJefeArea, txtComentariosSuperUsuario});
     conectar();
 }
 
@@ -70,7 +68,7 @@ void CierreMesJefeArea::crearControles() {
     // At the designed size the list keeps most of the height: the request's
     // fields and the buttons share two rows, the comments stand beside the
     // flags that the super user set.
-    auto* ventana = new QGridLayout(this);
+    QGridLayout* ventana = crearVentana(0);
     auto* campos = nest<QGridLayout>({ventana, 1, 0}, 4);
     auto* fila = nest<QHBoxLayout>({campos, 0, 0});
     auto* ubicacion = nest<QHBoxLayout>({campos, 1, 0});
@@ -133,9 +131,6 @@ void CierreMesJefeArea::crearControles() {
     campos->setColumnStretch(0, 1);
     comentarios->setColumnStretch(0, 1);
     comentarios->setColumnStretch(1, 1);
-    ventana->setRowStretch(0, 1);
-    ventana->setContentsMargins(6, 6, 6, 6);
-    ventana->setSpacing(4);
 }
 
 void CierreMesJefeArea::conectar() {

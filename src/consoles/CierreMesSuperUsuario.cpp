@@ -30,10 +30,7 @@ CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
         {QStringLiteral("Expr1001"), QStringLiteral("Funcionario"), {}},
         {QStringLiteral("CieMesCerrado"), QStringLiteral("Cerrado"), vt::forms::FlagFormat},
     });
-    // Three lines of comment.
-    const int alto = 3 * fontMetrics().lineSpacing() + 12;
-    txtComentarioJefeArea->setFixedHeight(alto);
-    txtComentarioSuperUsuario->setFixedHeight(alto);
+    altoDeComentario({txtComentarioJefeArea, txtComentarioSuperUsuario});
     conectar();
 }
 
@@ -42,7 +39,7 @@ void CierreMesSuperUsuario::crearControles() {
     using vt::forms::nest;
     // The list keeps most of the height at the designed size: the flags share
     // their row with "Guardar", the comments take three lines.
-    auto* ventana = new QGridLayout(this);
+    QGridLayout* ventana = crearVentana(1);
     auto* filtro = nest<QHBoxLayout>({ventana, 0, 0});
     auto* detalle = nest<QGridLayout>({ventana, 2, 0}, 4);
     auto* negadoYGuardar = nest<QHBoxLayout>({detalle, 0, 1});
@@ -80,9 +77,6 @@ void CierreMesSuperUsuario::crearControles() {
     negadoYGuardar->insertStretch(1, 1);  // "Guardar" at the right end
     detalle->setColumnStretch(0, 1);
     detalle->setColumnStretch(1, 1);
-    ventana->setRowStretch(1, 1);
-    ventana->setContentsMargins(6, 6, 6, 6);
-    ventana->setSpacing(4);
 }
 
 void CierreMesSuperUsuario::conectar() {
