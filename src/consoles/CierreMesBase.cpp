@@ -18,29 +18,17 @@ vt::forms::DataControl* CierreMesBase::crearLista(const QString& name) {
     return lista_;
 }
 
-vt::forms::DataGrid* CierreMesBase::crearGrilla(const QString& caption,
-                                                const QVector<vt::forms::GridColumn>& columns) {
-    auto* grid = new vt::forms::DataGrid(this);
-    grid->setObjectName(QStringLiteral("dtgCierreMeses"));
-    grid->setCaption(caption);
-    grid->setColumns(columns);
-    grid->setDataSource(lista_);
-    return grid;
+QGridLayout* CierreMesBase::crearVentana(int filaDeLista) {
+    auto* ventana = new QGridLayout(this);
+    ventana->setContentsMargins(6, 6, 6, 6);
+    ventana->setSpacing(4);
+    ventana->setRowStretch(filaDeLista, 1);
+    return ventana;
 }
 
-QPushButton* CierreMesBase::crearBoton(const QString& name, const QString& caption,
-                                       const QString& toolTip) {
-    auto* b = new QPushButton(caption, this);
-    b->setObjectName(name);
-    b->setAccessibleName(caption);
-    if (!toolTip.isEmpty()) b->setToolTip(toolTip);
-    return b;
-}
-
-QLabel* CierreMesBase::etiqueta(const QString& caption, QWidget* buddy) {
-    auto* l = new QLabel(caption, this);
-    l->setBuddy(buddy);
-    return l;
+void CierreMesBase::altoDeComentario(std::initializer_list<QWidget*> comentarios) {
+    const int alto = 3 * fontMetrics().lineSpacing() + 12;
+    for (QWidget* comentario : comentarios) comentario->setFixedHeight(alto);
 }
 
 void CierreMesBase::habilitarSegunMarca(const QString& field,

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "consoles/ConsoleBase.h"
@@ -11,6 +10,7 @@
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/RuntimeError.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
@@ -40,127 +40,102 @@ const QString kNoModificable = QStringLiteral(
 
 CierreMesJefeArea::CierreMesJefeArea(QWidget* parent)
     : CierreMesBase(QStringLiteral("CierreMesJefeArea"), parent) {
-    using namespace vt::forms;
-
     adcCierreMeses = crearLista(QStringLiteral("adcCierreMeses"));
+    crearControles();
     const QString fecha = vt::data::DisplayFormat::Date;
     const QString flag = vt::forms::FlagFormat;
-    dtgCierreMeses = crearGrilla(
-        QStringLiteral("ESTADO DE LOS CIERRES DE MES"),
-        {
-            {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha Solicitud"), fecha},
-            {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha Cierre"), fecha},
-            {QStringLiteral("CieMesAprobado"), QStringLiteral("Aprobado"), flag},
-            {QStringLiteral("CieMesDesaprobado"), QStringLiteral("Desaprobado"), flag},
-            {QStringLiteral("CieMesComentarioSuperUsuario"), QStringLiteral("Súper Usuario"), {}},
-            {QStringLiteral("CieMesComentarioJefeArea"), QStringLiteral("Jéfe de área"), {}},
-            {QStringLiteral("CieMesCerrado"), QStringLiteral("Mes Cerrado"), flag},
-            {QStringLiteral("CieMesArchivoHoras"), QStringLiteral("Archivo de Horas"), {}},
-        });
+    dtgCierreMeses->setColumns({
+        {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha Solicitud"), fecha},
+        {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha Cierre"), fecha},
+        {QStringLiteral("CieMesAprobado"), QStringLiteral("Aprobado"), flag},
+        {QStringLiteral("CieMesDesaprobado"), QStringLiteral("Desaprobado"), flag},
+        {QStringLiteral("CieMesComentarioSuperUsuario"), QStringLiteral("Súper Usuario"), {}},
+        {QStringLiteral("CieMesComentarioJefeArea"), QStringLiteral("Jéfe de área"), {}},
+        {QStringLiteral("CieMesCerrado"), QStringLiteral("Mes Cerrado"), flag},
+        {QStringLiteral("CieMesArchivoHoras"), QStringLiteral("Archivo de Horas"), {}},
+    });
+    dtpFechaCierre->setDate(ClosingClock::today());
+    txtMesCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
+    txtAnioCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    // As high as the three flags beside them.
+    altoDeComentario({txtComentariosJefeArea, txtComentariosSuperUsuario});
+    conectar();
+}
 
-    txtMesCierre = ligar(new BoundTextBox(this), QStringLiteral("txtMesCierre"),
-                         QStringLiteral("CieMesMesCierre"), false);
-    txtAnioCierre = ligar(new BoundTextBox(this), QStringLiteral("txtAnioCierre"),
-                          QStringLiteral("CieMesAnioCierre"), false);
-
-    // Enabled by "Solicitar Cierre", like the month and the year: before a
-    // request is started there is no closing date to choose.
-    dtpFechaCierre = new QDateEdit(ClosingClock::today(), this);
-    dtpFechaCierre->setObjectName(QStringLiteral("dtpFechaCierre"));
-    dtpFechaCierre->setDisplayFormat(vt::data::DisplayFormat::Date);
-    dtpFechaCierre->setCalendarPopup(true);
-    dtpFechaCierre->setEnabled(false);
-
-    txtUbicacionArchivoHoras =
-        ligar(new BoundTextBox(this), QStringLiteral("txtUbicacionArchivoHoras"),
-              QStringLiteral("CieMesArchivoHoras"));
-    txtComentariosJefeArea =
-        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentariosJefeArea"),
-              QStringLiteral("CieMesComentarioJefeArea"));
-    txtComentariosSuperUsuario =
-        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentariosSuperUsuario"),
-              QStringLiteral("CieMesComentarioSuperUsuario"), false);
-    chkAprobadoSuperUsuario =
-        ligar(new BoundCheckBox(QStringLiteral("Fué aprobado por el Súper Usuario"), this),
-              QStringLiteral("chkAprobadoSuperUsuario"), QStringLiteral("CieMesAprobado"), false);
-    chkDesaprobadoSuperUsuario = ligar(
-        new BoundCheckBox(QStringLiteral("Fué desaprobado por el Súper Usuario"), this),
-        QStringLiteral("chkDesaprobadoSuperUsuario"), QStringLiteral("CieMesDesaprobado"), false);
-    chkMesCerrado =
-        ligar(new BoundCheckBox(QStringLiteral("El mes ya fué cerrado satisfactoriamente"), this),
-              QStringLiteral("chkMesCerrado"), QStringLiteral("CieMesCerrado"), false);
-
-    cmdSolicitarCierre =
-        crearBoton(QStringLiteral("cmdSolicitarCierre"), QStringLiteral("Solicitar Cierre"),
-                   QStringLiteral("Solicitar el cierre del mes actual al super usuario"));
-    cmdGuardar = crearBoton(QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"));
-    cmdCerrar = crearBoton(QStringLiteral("cmdCerrar"), QStringLiteral("Cerrar Mes"),
-                           QStringLiteral("Cierra el mes en curso y pasa los datos al archivo"));
-    cmdCerrar->setEnabled(false);
-    cmdExportar = crearBoton(QStringLiteral("cmdExportar"), QStringLiteral("Exportar"),
-                             QStringLiteral("Exportar a Excel"));
-
+void CierreMesJefeArea::crearControles() {
+    using vt::forms::Kind;
+    using vt::forms::nest;
     // At the designed size the list keeps most of the height: the request's
     // fields and the buttons share two rows, the comments stand beside the
     // flags that the super user set.
-    auto* campos = new QGridLayout;
-    campos->setSpacing(4);
-    auto* fila = new QHBoxLayout;
-    fila->addWidget(etiqueta(QStringLiteral("Mes:"), txtMesCierre));
-    fila->addWidget(txtMesCierre);
-    fila->addWidget(etiqueta(QStringLiteral("Año:"), txtAnioCierre));
-    fila->addWidget(txtAnioCierre);
-    fila->addWidget(etiqueta(QStringLiteral("Fecha de cierre:"), dtpFechaCierre));
-    fila->addWidget(dtpFechaCierre);
+    QGridLayout* ventana = crearVentana(0);
+    auto* campos = nest<QGridLayout>({ventana, 1, 0}, 4);
+    auto* fila = nest<QHBoxLayout>({campos, 0, 0});
+    auto* ubicacion = nest<QHBoxLayout>({campos, 1, 0});
+    auto* comentarios = nest<QGridLayout>({ventana, 2, 0}, 4);
+    auto* marcas = nest<QVBoxLayout>({comentarios, 1, 2}, 2);
+    vt::forms::DataControl* const lista = adcCierreMeses;
+    // The month, the year and the closing date wait for "Solicitar Cierre":
+    // before a request is started there is no closing date to choose. The
+    // two comments' captions may take two lines each, so that the flags keep
+    // their whole captions beside them.
+    // clang-format off
+    vt::forms::buildLayout(this, {
+        {.kind = Kind::DataGrid, .name = "dtgCierreMeses", .text = "ESTADO DE LOS CIERRES DE MES",
+         .cell = {ventana, 0, 0}, .into = dtgCierreMeses, .bind = {lista}},
+        {.kind = Kind::TextBox, .name = "txtMesCierre", .cell = {fila},
+         .into = txtMesCierre, .bind = {lista, "CieMesMesCierre"},
+         .label = {"Mes:"}, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtAnioCierre", .cell = {fila},
+         .into = txtAnioCierre, .bind = {lista, "CieMesAnioCierre"},
+         .label = {"Año:"}, .enabled = false},
+        {.kind = Kind::DatePicker, .name = "dtpFechaCierre", .cell = {fila},
+         .into = dtpFechaCierre, .format = vt::data::DisplayFormat::Date,
+         .label = {"Fecha de cierre:"}, .enabled = false},
+        {.kind = Kind::TextBox, .name = "txtUbicacionArchivoHoras",
+         .cell = {.layout = ubicacion, .stretch = 1}, .into = txtUbicacionArchivoHoras,
+         .bind = {lista, "CieMesArchivoHoras"}, .label = {"Ubicación del archivo de horas:"}},
+        {.kind = Kind::MultiLineTextBox, .name = "txtComentariosJefeArea",
+         .cell = {comentarios, 1, 0}, .into = txtComentariosJefeArea,
+         .bind = {lista, "CieMesComentarioJefeArea"},
+         .label = {.text = "Comentarios del Jéfe de área:", .cell = {comentarios, 0, 0},
+                   .wordWrap = true}},
+        {.kind = Kind::MultiLineTextBox, .name = "txtComentariosSuperUsuario",
+         .cell = {comentarios, 1, 1}, .into = txtComentariosSuperUsuario,
+         .bind = {lista, "CieMesComentarioSuperUsuario"},
+         .label = {.text = "Comentarios del Súper Usuario:", .cell = {comentarios, 0, 1},
+                   .wordWrap = true},
+         .enabled = false},
+        {.kind = Kind::CheckBox, .name = "chkAprobadoSuperUsuario",
+         .text = "Fué aprobado por el Súper Usuario", .cell = {marcas},
+         .into = chkAprobadoSuperUsuario, .bind = {lista, "CieMesAprobado"}, .enabled = false},
+        {.kind = Kind::CheckBox, .name = "chkDesaprobadoSuperUsuario",
+         .text = "Fué desaprobado por el Súper Usuario", .cell = {marcas},
+         .into = chkDesaprobadoSuperUsuario, .bind = {lista, "CieMesDesaprobado"}, .enabled = false},
+        {.kind = Kind::CheckBox, .name = "chkMesCerrado",
+         .text = "El mes ya fué cerrado satisfactoriamente", .cell = {marcas},
+         .into = chkMesCerrado, .bind = {lista, "CieMesCerrado"}, .enabled = false},
+        {.kind = Kind::Button, .name = "cmdSolicitarCierre", .text = "Solicitar Cierre",
+         .cell = {campos, 0, 1}, .into = cmdSolicitarCierre,
+         .toolTip = "Solicitar el cierre del mes actual al super usuario"},
+        {.kind = Kind::Button, .name = "cmdGuardar", .text = "Guardar",
+         .cell = {campos, 0, 2}, .into = cmdGuardar},
+        {.kind = Kind::Button, .name = "cmdCerrar", .text = "Cerrar Mes",
+         .cell = {campos, 1, 1}, .into = cmdCerrar, .enabled = false,
+         .toolTip = "Cierra el mes en curso y pasa los datos al archivo"},
+        {.kind = Kind::Button, .name = "cmdExportar", .text = "Exportar",
+         .cell = {campos, 1, 2}, .into = cmdExportar, .toolTip = "Exportar a Excel"},
+    });
+    // clang-format on
     fila->addStretch(1);
-    txtMesCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000")) + 16);
-    txtAnioCierre->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
-    campos->addLayout(fila, 0, 0);
-    auto* ubicacion = new QHBoxLayout;
-    ubicacion->addWidget(
-        etiqueta(QStringLiteral("Ubicación del archivo de horas:"), txtUbicacionArchivoHoras));
-    ubicacion->addWidget(txtUbicacionArchivoHoras, 1);
-    campos->addLayout(ubicacion, 1, 0);
-    campos->addWidget(cmdSolicitarCierre, 0, 1);
-    campos->addWidget(cmdGuardar, 0, 2);
-    campos->addWidget(cmdCerrar, 1, 1);
-    campos->addWidget(cmdExportar, 1, 2);
     campos->setColumnStretch(0, 1);
-
-    auto* comentarios = new QGridLayout;
-    comentarios->setSpacing(4);
-    // The two captions may take two lines each, so that the flags keep their
-    // whole captions beside them.
-    QLabel* etiquetaJefe =
-        etiqueta(QStringLiteral("Comentarios del Jéfe de área:"), txtComentariosJefeArea);
-    QLabel* etiquetaSuper =
-        etiqueta(QStringLiteral("Comentarios del Súper Usuario:"), txtComentariosSuperUsuario);
-    etiquetaJefe->setWordWrap(true);
-    etiquetaSuper->setWordWrap(true);
-    comentarios->addWidget(etiquetaJefe, 0, 0);
-    comentarios->addWidget(etiquetaSuper, 0, 1);
-    comentarios->addWidget(txtComentariosJefeArea, 1, 0);
-    comentarios->addWidget(txtComentariosSuperUsuario, 1, 1);
-    auto* marcas = new QVBoxLayout;
-    marcas->setSpacing(2);
-    marcas->addWidget(chkAprobadoSuperUsuario);
-    marcas->addWidget(chkDesaprobadoSuperUsuario);
-    marcas->addWidget(chkMesCerrado);
-    comentarios->addLayout(marcas, 1, 2);
     comentarios->setColumnStretch(0, 1);
     comentarios->setColumnStretch(1, 1);
-    // Three lines of comment, as high as the three flags beside them.
-    const int alto = 3 * fontMetrics().lineSpacing() + 12;
-    txtComentariosJefeArea->setFixedHeight(alto);
-    txtComentariosSuperUsuario->setFixedHeight(alto);
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
-    layout->addWidget(dtgCierreMeses, 1);
-    layout->addLayout(campos);
-    layout->addLayout(comentarios);
-
+void CierreMesJefeArea::conectar() {
+    using vt::forms::connectGuarded;
+    using vt::forms::DataControl;
     connectGuarded(cmdSolicitarCierre, &QPushButton::clicked, this,
                    [this] { cmdSolicitarCierre_Click(); });
     connectGuarded(cmdGuardar, &QPushButton::clicked, this, [this] { cmdGuardar_Click(); });

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QPushButton>
 
 #include "consoles/CierreMesBase.h"
 #include "platform/forms/BoundControls.h"
+#include "platform/forms/DataGrid.h"
 
 namespace vt::consoles {
 
@@ -41,6 +43,8 @@ class CierreMesJefeArea : public CierreMesBase {
     void adcCierreMeses_MoveComplete();
     void cmdCerrar_Click();
 
+    void crearControles();
+    void conectar();
     void releerLista();
     // "Guardar"'s own values of the request: requester, area, the date it
     // is sent and the picker's closing date.

@@ -2,118 +2,92 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include "consoles/ConsoleBase.h"
 #include "consoles/MonthClosing.h"
 #include "data/Values.h"
 #include "platform/db/FieldTypes.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Format.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 
 namespace vt::consoles {
 
-namespace {
-
-vt::forms::DataCombo* combo(QWidget* parent, const QString& name, vt::forms::DataControl* rows,
-                            const QString& listField, const QString& boundColumn, bool enabled) {
-    auto* c = new vt::forms::DataCombo(parent);
-    c->setObjectName(name);
-    c->setRowSource(rows);
-    c->setListField(listField);
-    c->setBoundColumn(boundColumn);
-    c->setEnabled(enabled);
-    return c;
-}
-
-}  // namespace
-
 CierreMesSuperUsuario::CierreMesSuperUsuario(QWidget* parent)
     : CierreMesBase(QStringLiteral("CierreMesSuperUsuario"), parent) {
-    using namespace vt::forms;
-
+    using vt::forms::DataControl;
     adcAreas = new DataControl(this, QStringLiteral("adcAreas"));
     adcAreas->setRecordSource(QStringLiteral("SELECT * FROM AREAS"));
     adcAños = new DataControl(this, QStringLiteral("adcAños"));
     adcMeses = new DataControl(this, QStringLiteral("adcMeses"));
     adcCierres = crearLista(QStringLiteral("adcCierres"));
-
-    dtcAreas = combo(this, QStringLiteral("dtcAreas"), adcAreas, QStringLiteral("AreDescripcion"),
-                     QStringLiteral("AreId"), true);
-    dtcAños = combo(this, QStringLiteral("dtcAños"), adcAños, QStringLiteral("CIEMESANIOCIERRE"),
-                    QStringLiteral("CIEMESANIOCIERRE"), false);
-    dtcMeses = combo(this, QStringLiteral("dtcMeses"), adcMeses, QStringLiteral("CIEMESMESCIERRE"),
-                     QStringLiteral("CIEMESMESCIERRE"), false);
-
+    crearControles();
     const QString fecha = vt::data::DisplayFormat::Date;
-    dtgCierreMeses = crearGrilla(
-        QStringLiteral("Cierres de mes correspondientes al área seleccionada:"),
-        {
-            {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha de cierre"), fecha},
-            {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha de envío"), fecha},
-            {QStringLiteral("Expr1001"), QStringLiteral("Funcionario"), {}},
-            {QStringLiteral("CieMesCerrado"), QStringLiteral("Cerrado"), vt::forms::FlagFormat},
-        });
+    dtgCierreMeses->setColumns({
+        {QStringLiteral("CieMesFechaCierre"), QStringLiteral("Fecha de cierre"), fecha},
+        {QStringLiteral("CieMesFechaActual"), QStringLiteral("Fecha de envío"), fecha},
+        {QStringLiteral("Expr1001"), QStringLiteral("Funcionario"), {}},
+        {QStringLiteral("CieMesCerrado"), QStringLiteral("Cerrado"), vt::forms::FlagFormat},
+    });
+    altoDeComentario({txtComentarioJefeArea, txtComentarioSuperUsuario});
+    conectar();
+}
 
-    chkCierreAutorizado =
-        ligar(new BoundCheckBox(QStringLiteral("El cierre está autorizado"), this),
-              QStringLiteral("chkCierreAutorizado"), QStringLiteral("CieMesAprobado"));
-    chkCierreNegado = ligar(new BoundCheckBox(QStringLiteral("Cierre no autorizado"), this),
-                            QStringLiteral("chkCierreNegado"), QStringLiteral("CieMesDesaprobado"));
-    txtComentarioJefeArea =
-        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentarioJefeArea"),
-              QStringLiteral("CieMesComentarioJefeArea"), false);
-    txtComentarioSuperUsuario =
-        ligar(new BoundMultiLineTextBox(this), QStringLiteral("txtComentarioSuperUsuario"),
-              QStringLiteral("CieMesComentarioSuperUsuario"));
-    cmdGuardar = crearBoton(QStringLiteral("cmdGuardar"), QStringLiteral("Guardar"),
-                            QStringLiteral("Guardar los cambios en el cierre de mes seleccionado"));
-
-    auto* filtro = new QHBoxLayout;
-    filtro->addWidget(etiqueta(QStringLiteral("Área:"), dtcAreas));
-    filtro->addWidget(dtcAreas, 2);
-    filtro->addWidget(etiqueta(QStringLiteral("Año:"), dtcAños));
-    filtro->addWidget(dtcAños, 1);
-    filtro->addWidget(etiqueta(QStringLiteral("Mes:"), dtcMeses));
-    filtro->addWidget(dtcMeses, 1);
-
+void CierreMesSuperUsuario::crearControles() {
+    using vt::forms::Kind;
+    using vt::forms::nest;
     // The list keeps most of the height at the designed size: the flags share
     // their row with "Guardar", the comments take three lines.
-    auto* detalle = new QGridLayout;
-    detalle->setSpacing(4);
-    detalle->addWidget(chkCierreAutorizado, 0, 0);
-    auto* negadoYGuardar = new QHBoxLayout;
-    negadoYGuardar->addWidget(chkCierreNegado);
-    negadoYGuardar->addStretch(1);
-    negadoYGuardar->addWidget(cmdGuardar);
-    detalle->addLayout(negadoYGuardar, 0, 1);
-    detalle->addWidget(
-        etiqueta(QStringLiteral("Comentario del Jéfe de área:"), txtComentarioJefeArea), 1, 0);
-    detalle->addWidget(
-        etiqueta(QStringLiteral("Comentario del Súper Usuario:"), txtComentarioSuperUsuario), 1, 1);
-    detalle->addWidget(txtComentarioJefeArea, 2, 0);
-    detalle->addWidget(txtComentarioSuperUsuario, 2, 1);
+    QGridLayout* ventana = crearVentana(1);
+    auto* filtro = nest<QHBoxLayout>({ventana, 0, 0});
+    auto* detalle = nest<QGridLayout>({ventana, 2, 0}, 4);
+    auto* negadoYGuardar = nest<QHBoxLayout>({detalle, 0, 1});
+    vt::forms::DataControl* const lista = adcCierres;
+    // clang-format off
+    vt::forms::buildLayout(this, {
+        {.kind = Kind::DataCombo, .name = "dtcAreas", .cell = {.layout = filtro, .stretch = 2},
+         .into = dtcAreas, .list = {adcAreas, "AreDescripcion", "AreId"}, .label = {"Área:"}},
+        {.kind = Kind::DataCombo, .name = "dtcAños", .cell = {.layout = filtro, .stretch = 1},
+         .into = dtcAños, .list = {adcAños, "CIEMESANIOCIERRE", "CIEMESANIOCIERRE"},
+         .label = {"Año:"}, .enabled = false},
+        {.kind = Kind::DataCombo, .name = "dtcMeses", .cell = {.layout = filtro, .stretch = 1},
+         .into = dtcMeses, .list = {adcMeses, "CIEMESMESCIERRE", "CIEMESMESCIERRE"},
+         .label = {"Mes:"}, .enabled = false},
+        {.kind = Kind::DataGrid, .name = "dtgCierreMeses",
+         .text = "Cierres de mes correspondientes al área seleccionada:",
+         .cell = {ventana, 1, 0}, .into = dtgCierreMeses, .bind = {lista}},
+        {.kind = Kind::CheckBox, .name = "chkCierreAutorizado",
+         .text = "El cierre está autorizado", .cell = {detalle, 0, 0},
+         .into = chkCierreAutorizado, .bind = {lista, "CieMesAprobado"}},
+        {.kind = Kind::CheckBox, .name = "chkCierreNegado", .text = "Cierre no autorizado",
+         .cell = {negadoYGuardar}, .into = chkCierreNegado, .bind = {lista, "CieMesDesaprobado"}},
+        {.kind = Kind::MultiLineTextBox, .name = "txtComentarioJefeArea", .cell = {detalle, 2, 0},
+         .into = txtComentarioJefeArea, .bind = {lista, "CieMesComentarioJefeArea"},
+         .label = {.text = "Comentario del Jéfe de área:", .cell = {detalle, 1, 0}},
+         .enabled = false},
+        {.kind = Kind::MultiLineTextBox, .name = "txtComentarioSuperUsuario",
+         .cell = {detalle, 2, 1}, .into = txtComentarioSuperUsuario,
+         .bind = {lista, "CieMesComentarioSuperUsuario"},
+         .label = {.text = "Comentario del Súper Usuario:", .cell = {detalle, 1, 1}}},
+        {.kind = Kind::Button, .name = "cmdGuardar", .text = "Guardar", .cell = {negadoYGuardar},
+         .into = cmdGuardar, .toolTip = "Guardar los cambios en el cierre de mes seleccionado"},
+    });
+    // clang-format on
+    negadoYGuardar->insertStretch(1, 1);  // "Guardar" at the right end
     detalle->setColumnStretch(0, 1);
     detalle->setColumnStretch(1, 1);
-    const int alto = 3 * fontMetrics().lineSpacing() + 12;
-    txtComentarioJefeArea->setFixedHeight(alto);
-    txtComentarioSuperUsuario->setFixedHeight(alto);
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
-    layout->addLayout(filtro);
-    layout->addWidget(dtgCierreMeses, 1);
-    layout->addLayout(detalle);
-
+void CierreMesSuperUsuario::conectar() {
+    using vt::forms::connectGuarded;
+    using vt::forms::DataCombo;
     connectGuarded(dtcAreas, &DataCombo::Change, this, [this] { dtcAreas_Change(); });
     connectGuarded(dtcAños, &DataCombo::Change, this, [this] { dtcAños_Change(); });
     connectGuarded(chkCierreAutorizado, &QCheckBox::stateChanged, this,
                    [this](int) { chkCierreAutorizado_Click(); });
     connectGuarded(cmdGuardar, &QPushButton::clicked, this, [this] { cmdGuardar_Click(); });
-    connectGuarded(adcCierres, &DataControl::MoveComplete, this,
+    connectGuarded(adcCierres, &vt::forms::DataControl::MoveComplete, this,
                    [this] { adcCierres_MoveComplete(); });
 }
 

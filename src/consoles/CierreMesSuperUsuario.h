@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QPushButton>
+
 #include "consoles/CierreMesBase.h"
 #include "platform/forms/BoundControls.h"
+#include "platform/forms/DataGrid.h"
 
 namespace vt::consoles {
 
@@ -28,6 +31,9 @@ class CierreMesSuperUsuario : public CierreMesBase {
     vt::forms::BoundMultiLineTextBox* txtComentarioJefeArea = nullptr;
     vt::forms::BoundMultiLineTextBox* txtComentarioSuperUsuario = nullptr;
     QPushButton* cmdGuardar = nullptr;
+
+    void crearControles();
+    void conectar();
 
     void dtcAreas_Change();
     void dtcAños_Change();

@@ -18,6 +18,7 @@
 #include "platform/db/RuntimeError.h"
 #include "platform/db/Transaction.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FormLayout.h"
 #include "platform/forms/Guard.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/Screen.h"
@@ -123,6 +124,13 @@ QVector<GridColumn> columnasHoras(const QString& dateFormat) {
     };
 }
 
+// A tab page; the tab strip takes it once its controls stand on it.
+QWidget* pagina(const char* name) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromUtf8(name));
+    return page;
+}
+
 const QString kTituloMesActual = QStringLiteral("HORAS TRABAJADAS DURANTE EL MES EN CURSO");
 const QString kTituloMiArchivo = QStringLiteral("HORAS TRABAJADAS DURANTE MESES ANTERIORES");
 
@@ -143,25 +151,14 @@ ConsoleBase::ConsoleBase(Rol rol) : rol_(rol) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    tbrBarraHerramientas = new vt::forms::Toolbar(this);
-    tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
-    tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    // Every button fits at the designed width, none in the overflow menu.
-    tbrBarraHerramientas->setIconSize(QSize(20, 20));
-    tbrBarraHerramientas->setContentsMargins(0, 0, 0, 0);
-    tbrBarraHerramientas->layout()->setContentsMargins(0, 0, 0, 0);
-    tbrBarraHerramientas->layout()->setSpacing(0);
-    layout->addWidget(tbrBarraHerramientas);
     buildToolbar();
-
+    layout->addWidget(tbrBarraHerramientas);
     sstPrincipal = new QTabWidget(this);
     sstPrincipal->setObjectName(QStringLiteral("sstPrincipal"));
     sstPrincipal->setUsesScrollButtons(false);
     // All seven tabs in one row within the designed width.
     sstPrincipal->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; }"));
     layout->addWidget(sstPrincipal, 1);
-
     buildStatusBar();
     layout->addWidget(stbPrincipal);
 
@@ -223,105 +220,98 @@ void ConsoleBase::connectHandlers() {
     if (dtgFuncionarios)
         vt::forms::connectGuarded(dtgFuncionarios, &DataGrid::Click, this,
                                   [this] { dtgFuncionarios_Click(); });
-
 }
 
 ConsoleBase::~ConsoleBase() = default;
 
 void ConsoleBase::buildHoursTabs() {
-    auto* tabMes = new QWidget;
-    tabMes->setObjectName(QStringLiteral("tabMesActual"));
-    auto* mesLayout = new QVBoxLayout(tabMes);
-    dtgMesActual = new DataGrid(tabMes);
-    dtgMesActual->setObjectName(QStringLiteral("dtgMesActual"));
+    using vt::forms::Kind;
+    QWidget* mes = pagina("tabMesActual");
+    QWidget* archivo = pagina("tabMiArchivo");
+    // clang-format off
+    vt::forms::buildLayout(mes, {
+        {.kind = Kind::DataGrid, .name = "dtgMesActual", .cell = {new QVBoxLayout(mes)},
+         .into = dtgMesActual},
+    });
+    vt::forms::buildLayout(archivo, {
+        {.kind = Kind::DataGrid, .name = "dtgMiArchivo", .cell = {new QVBoxLayout(archivo)},
+         .into = dtgMiArchivo},
+    });
+    // clang-format on
     dtgMesActual->setColumns(columnasHoras(vt::data::DisplayFormat::GridDay));
-    mesLayout->addWidget(dtgMesActual);
-    sstPrincipal->addTab(tabMes, QStringLiteral("Mes en curso"));
-
-    auto* tabArchivo = new QWidget;
-    tabArchivo->setObjectName(QStringLiteral("tabMiArchivo"));
-    auto* archivoLayout = new QVBoxLayout(tabArchivo);
-    dtgMiArchivo = new DataGrid(tabArchivo);
-    dtgMiArchivo->setObjectName(QStringLiteral("dtgMiArchivo"));
     dtgMiArchivo->setColumns(columnasHoras(QString()));
-    archivoLayout->addWidget(dtgMiArchivo);
-    sstPrincipal->addTab(tabArchivo, QStringLiteral("Mi archivo"));
+    sstPrincipal->addTab(mes, QStringLiteral("Mes en curso"));
+    sstPrincipal->addTab(archivo, QStringLiteral("Mi archivo"));
 }
 
 void ConsoleBase::buildSearchTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName(QStringLiteral("tabBusqueda"));
+    using vt::forms::Kind;
+    QWidget* tab = pagina("tabBusqueda");
     auto* layout = new QHBoxLayout(tab);
-
-    calendario = new QCalendarWidget(tab);
-    calendario->setObjectName(QStringLiteral("calendario"));
-    calendario->setSelectedDate(QDate::currentDate());
-    layout->addWidget(calendario, 1);
-
     auto* side = new QVBoxLayout;
-    const char* frameCaptions[2] = {"Filtrar en:", "Modo de aplicación:"};
-    const char* optionCaptions[2][2] = {
-        {"Mes &actual", "Mi &archivo"},
-        {"Desde la fecha selecionada", "Solo la fecha seleccionada"}};
-    for (int f = 0; f < 2; ++f) {
-        fraFiltro[f] = new QGroupBox(QString::fromUtf8(frameCaptions[f]), tab);
-        fraFiltro[f]->setObjectName(QStringLiteral("fraFiltro%1").arg(f));
-        auto* frameLayout = new QVBoxLayout(fraFiltro[f]);
-        QRadioButton** options = f == 0 ? optFiltro : optTipo;
-        const QString name = f == 0 ? QStringLiteral("optFiltro") : QStringLiteral("optTipo");
-        for (int o = 0; o < 2; ++o) {
-            options[o] = new QRadioButton(QString::fromUtf8(optionCaptions[f][o]), fraFiltro[f]);
-            options[o]->setObjectName(name + QString::number(o));
-            options[o]->setAccessibleName(options[o]->text().remove(QLatin1Char('&')));
-            frameLayout->addWidget(options[o]);
-        }
-        options[0]->setChecked(true);
-        side->addWidget(fraFiltro[f]);
-    }
-    cmdAplicarFiltro = new QPushButton(QStringLiteral("&Aplicar"), tab);
-    cmdAplicarFiltro->setObjectName(QStringLiteral("cmdAplicarFiltro"));
-    cmdAplicarFiltro->setToolTip(QStringLiteral("Aplica el filtro sobre las horas"));
-    cmdAplicarFiltro->setAccessibleName(QStringLiteral("Aplicar"));
-    side->addWidget(cmdAplicarFiltro);
+    // clang-format off
+    vt::forms::buildLayout(tab, {
+        {.kind = Kind::Calendar, .name = "calendario", .cell = {.layout = layout, .stretch = 1},
+         .into = calendario},
+        {.kind = Kind::Frame, .name = "fraFiltro0", .text = "Filtrar en:", .cell = {side},
+         .into = fraFiltro[0]},
+        {.kind = Kind::OptionButton, .name = "optFiltro0", .text = "Mes &actual",
+         .into = optFiltro[0], .in = "fraFiltro0"},
+        {.kind = Kind::OptionButton, .name = "optFiltro1", .text = "Mi &archivo",
+         .into = optFiltro[1], .in = "fraFiltro0"},
+        {.kind = Kind::Frame, .name = "fraFiltro1", .text = "Modo de aplicación:", .cell = {side},
+         .into = fraFiltro[1]},
+        {.kind = Kind::OptionButton, .name = "optTipo0", .text = "Desde la fecha selecionada",
+         .into = optTipo[0], .in = "fraFiltro1"},
+        {.kind = Kind::OptionButton, .name = "optTipo1", .text = "Solo la fecha seleccionada",
+         .into = optTipo[1], .in = "fraFiltro1"},
+        {.kind = Kind::Button, .name = "cmdAplicarFiltro", .text = "&Aplicar", .cell = {side},
+         .into = cmdAplicarFiltro, .toolTip = "Aplica el filtro sobre las horas"},
+    });
+    // clang-format on
     side->addStretch(1);
     layout->addLayout(side);
-
+    optFiltro[0]->setChecked(true);
+    optTipo[0]->setChecked(true);
     sstPrincipal->addTab(tab, QStringLiteral("Búsqueda"));
 }
 
 void ConsoleBase::buildStaffTabs() {
+    using vt::forms::Kind;
     adcFuncionarios = new DataControl(this, QStringLiteral("adcFuncionarios"));
     adcFuncionarios->setRecordSource(kConsultaFuncionariosDiseno);
-
-    auto* tabFuncionarios = new QWidget;
-    tabFuncionarios->setObjectName(QStringLiteral("tabFuncionarios"));
-    auto* layout = new QVBoxLayout(tabFuncionarios);
-    dtgFuncionarios = new DataGrid(tabFuncionarios);
-    dtgFuncionarios->setObjectName(QStringLiteral("dtgFuncionarios"));
-    dtgFuncionarios->setCaption(QStringLiteral("LISTA DE FUNCIONARIOS"));
+    QWidget* funcionarios = pagina("tabFuncionarios");
+    // clang-format off
+    vt::forms::buildLayout(funcionarios, {
+        {.kind = Kind::DataGrid, .name = "dtgFuncionarios", .text = "LISTA DE FUNCIONARIOS",
+         .cell = {new QVBoxLayout(funcionarios)}, .into = dtgFuncionarios,
+         .bind = {adcFuncionarios}},
+    });
+    // clang-format on
     dtgFuncionarios->setColumns({
         {QStringLiteral("FunCedula"), QStringLiteral("Cédula"), {}},
         {QStringLiteral("FunNombres"), QStringLiteral("Nombres"), {}},
         {QStringLiteral("FunApellidos"), QStringLiteral("Apellidos"), {}},
     });
-    dtgFuncionarios->setDataSource(adcFuncionarios);
-    layout->addWidget(dtgFuncionarios);
-    sstPrincipal->addTab(tabFuncionarios, QStringLiteral("Funcionarios"));
-
-    tabCierreMes = new QWidget;
-    tabCierreMes->setObjectName(QStringLiteral("tabCierreMes"));
+    sstPrincipal->addTab(funcionarios, QStringLiteral("Funcionarios"));
+    // Filled by the role's console: its month closing and its budget.
+    tabCierreMes = pagina("tabCierreMes");
     sstPrincipal->addTab(tabCierreMes, QStringLiteral("Cierre de mes"));
-
-    tabPresupuesto = new QWidget;
-    tabPresupuesto->setObjectName(QStringLiteral("tabPresupuesto"));
+    tabPresupuesto = pagina("tabPresupuesto");
     sstPrincipal->addTab(tabPresupuesto, QStringLiteral("Presupuesto"));
-
-    auto* tabEstadisticas = new QWidget;
-    tabEstadisticas->setObjectName(QStringLiteral("tabEstadisticas"));
-    sstPrincipal->addTab(tabEstadisticas, QStringLiteral("Estadísticas"));
+    sstPrincipal->addTab(pagina("tabEstadisticas"), QStringLiteral("Estadísticas"));
 }
 
 void ConsoleBase::buildToolbar() {
+    tbrBarraHerramientas = new vt::forms::Toolbar(this);
+    tbrBarraHerramientas->setObjectName(QStringLiteral("tbrBarraHerramientas"));
+    tbrBarraHerramientas->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Every button fits at the designed width, none in the overflow menu.
+    tbrBarraHerramientas->setIconSize(QSize(20, 20));
+    tbrBarraHerramientas->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setContentsMargins(0, 0, 0, 0);
+    tbrBarraHerramientas->layout()->setSpacing(0);
+
     if (registraHoras()) {
         addBoton(QStringLiteral("nuevo"));
         addBoton(QStringLiteral("modificar"));

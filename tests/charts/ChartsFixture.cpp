@@ -12,14 +12,7 @@ using namespace vt::test::rows;
 void archiveBlock(qlonglong horId, const QString& cedula, const QString& areId,
                   const QString& actId, const QString& desId, const QString& tipId,
                   const QDate& fecha, double horas) {
-    archive(Block{.cedula = cedula,
-                  .areId = areId,
-                  .actId = actId,
-                  .desId = desId,
-                  .fecha = fecha,
-                  .horas = horas,
-                  .tipId = tipId},
-            horId);
+    archive(block(cedula, areId, actId, desId, tipId, fecha, horas), horId);
 }
 
 void loadChartFixture() {
@@ -65,20 +58,8 @@ void loadChartFixture() {
     TestDatabase::exec(QStringLiteral("UPDATE HHORAS SET ACTID=NULL WHERE HORID=10"));
 
     // Open hours in every filter's way: they must never be charted.
-    insert(Block{.cedula = kAna,
-                 .areId = a1,
-                 .actId = "AC1",
-                 .desId = d1,
-                 .fecha = QDate(2001, 3, 5),
-                 .horas = 10,
-                 .tipId = t1});
-    insert(Block{.cedula = kCarla,
-                 .areId = a2,
-                 .actId = "AC2",
-                 .desId = d2,
-                 .fecha = QDate(2001, 6, 15),
-                 .horas = 24,
-                 .tipId = t2});
+    insert(block(kAna, a1, "AC1", d1, t1, QDate(2001, 3, 5), 10));
+    insert(block(kCarla, a2, "AC2", d2, t2, QDate(2001, 6, 15), 24));
 }
 
 void pick(QWidget* option) {

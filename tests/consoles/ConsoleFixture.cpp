@@ -23,30 +23,30 @@ namespace {
 using TDB = vt::test::TestDatabase;
 namespace rows = vt::test::rows;
 
-const QVector<Bloque>& anaOpen() {
-    static const QVector<Bloque> rows = {
-        {kAna, QDate(2000, 11, 6), 44, QStringLiteral("AC1"), QStringLiteral("D1"),
-         QStringLiteral("T1")},
-        {kAna, QDate(2001, 10, 20), 41, QStringLiteral("AC2"), QStringLiteral("D2"),
-         QStringLiteral("T2")},
-        {kAna, QDate(2001, 11, 5), 44, QStringLiteral("AC3"), QStringLiteral("D3"),
-         QStringLiteral("T3")},
-        {kAna, QDate(2002, 1, 3), 0, QStringLiteral("AC1"), QStringLiteral("D2"),
-         QStringLiteral("T2")},
+// Ana's listed blocks: the open ones, whose HorId the database gives, then
+// those of the archive under the HorId they were archived with.
+struct Listado {
+    Bloque bloque;
+    qlonglong archivadoComo = 0;  // 0: open
+};
+const QVector<Listado>& anaListed() {
+    static const QVector<Listado> rows = {
+        {{kAna, QDate(2000, 11, 6), 44, "AC1", "D1", "T1"}},
+        {{kAna, QDate(2001, 10, 20), 41, "AC2", "D2", "T2"}},
+        {{kAna, QDate(2001, 11, 5), 44, "AC3", "D3", "T3"}},
+        {{kAna, QDate(2002, 1, 3), 0, "AC1", "D2", "T2"}},
+        {{kAna, QDate(2000, 3, 15), 10, "AC2", "D3", "T1"}, 9001},
+        {{kAna, QDate(2001, 9, 10), 36, "AC1", "D1", "T3"}, 9002},
+        {{kAna, QDate(2001, 9, 11), 36, "AC3", "D2", "T2"}, 9003},
     };
     return rows;
 }
 
-const QVector<Bloque>& anaArchive() {
-    static const QVector<Bloque> rows = {
-        {kAna, QDate(2000, 3, 15), 10, QStringLiteral("AC2"), QStringLiteral("D3"),
-         QStringLiteral("T1")},
-        {kAna, QDate(2001, 9, 10), 36, QStringLiteral("AC1"), QStringLiteral("D1"),
-         QStringLiteral("T3")},
-        {kAna, QDate(2001, 9, 11), 36, QStringLiteral("AC3"), QStringLiteral("D2"),
-         QStringLiteral("T2")},
-    };
-    return rows;
+QVector<Bloque> anaListedIn(bool archivo) {
+    QVector<Bloque> bloques;
+    for (const Listado& l : anaListed())
+        if ((l.archivadoComo != 0) == archivo) bloques << l.bloque;
+    return bloques;
 }
 
 // The columns every fixture block shares: a rate, hours, category and times of
@@ -146,34 +146,29 @@ void loadFixture() {
                         {kCarla, QStringLiteral("Carla"), QStringLiteral("Ruiz"), {"A2"}},
                         {kDiego, QStringLiteral("Diego"), QStringLiteral("Sosa"), {}}});
 
-    for (const Bloque& b : anaOpen()) {
-        const qlonglong id = insertOpen(b);
-        if (b.actId != QLatin1String("AC2")) rows::insert(rows::TeachingRow{.horId = id});
+    for (const Listado& l : anaListed()) {
+        if (l.archivadoComo != 0) {
+            insertArchived(l.bloque, l.archivadoComo);
+            continue;
+        }
+        const qlonglong id = insertOpen(l.bloque);
+        if (l.bloque.actId != QLatin1String("AC2")) rows::insert(rows::TeachingRow{.horId = id});
     }
-    qlonglong archivedId = 9001;
-    for (const Bloque& b : anaArchive()) insertArchived(b, archivedId++);
     withoutForeignKeys([] {
-        insertOpen({kAna, QDate(2001, 11, 6), 44, QStringLiteral("ZZ"), QStringLiteral("D1"),
-                    QStringLiteral("T1")});
-        insertArchived({kAna, QDate(2001, 9, 12), 36, QStringLiteral("ZZ"), QStringLiteral("D1"),
-                        QStringLiteral("T1")},
-                       9004);
+        insertOpen({kAna, QDate(2001, 11, 6), 44, "ZZ", "D1", "T1"});
+        insertArchived({kAna, QDate(2001, 9, 12), 36, "ZZ", "D1", "T1"}, 9004);
     });
 
-    insertOpen({kBruno, QDate(2001, 11, 5), 44, QStringLiteral("AC1"), QStringLiteral("D1"),
-                QStringLiteral("T1")});
-    insertOpen({kBruno, QDate(2001, 10, 21), 41, QStringLiteral("AC2"), QStringLiteral("D2"),
-                QStringLiteral("T1")});
-    insertArchived({kBruno, QDate(2001, 8, 1), 30, QStringLiteral("AC2"), QStringLiteral("D1"),
-                    QStringLiteral("T1")},
-                   9101);
+    insertOpen({kBruno, QDate(2001, 11, 5), 44, "AC1", "D1", "T1"});
+    insertOpen({kBruno, QDate(2001, 10, 21), 41, "AC2", "D2", "T1"});
+    insertArchived({kBruno, QDate(2001, 8, 1), 30, "AC2", "D1", "T1"}, 9101);
 }
 
 QVector<Bloque> anaOpenListed() {
-    return anaOpen();
+    return anaListedIn(false);
 }
 QVector<Bloque> anaArchived() {
-    return anaArchive();
+    return anaListedIn(true);
 }
 
 qlonglong horIdOf(const QString& cedula, const QDate& fecha) {

@@ -43,15 +43,8 @@ int anio() {
 rows::Block bloque(const QString& cedula, const QString& area, const QString& actividad,
                    const QString& destino, const QString& tipo, const QDate& fecha, double valor,
                    double horas, const QString& moneda) {
-    return {.cedula = cedula,
-            .areId = area,
-            .actId = actividad,
-            .desId = destino,
-            .fecha = fecha,
-            .valorHora = valor,
-            .horas = horas,
-            .tipId = tipo,
-            .moneda = moneda};
+    return rows::block(cedula, area, actividad, destino, tipo, fecha, horas,
+                       {.valorHora = valor, .moneda = moneda});
 }
 
 // Areas A1 "Docencia", A2 "Extension", A3 "Sin personal"; AC1 "Clases" and

@@ -125,6 +125,18 @@ void archive(const Block& b, qlonglong horId) {
               values);
 }
 
+Block block(const QString& cedula, const QString& areId, const QString& actId, const QString& desId,
+            const QString& tipId, const QDate& fecha, double horas, Block base) {
+    base.cedula = cedula;
+    base.areId = areId;
+    base.actId = actId;
+    base.desId = desId;
+    base.tipId = tipId;
+    base.fecha = fecha;
+    base.horas = horas;
+    return base;
+}
+
 void insert(const TeachingRow& r) {
     TDB::exec(QStringLiteral("INSERT INTO HORAS_RUBROS_MATERIAS (HorId, RubId, MatId, "
                              "HorRubMatTurno) VALUES (?, ?, ?, ?)"),

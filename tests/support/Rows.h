@@ -156,6 +156,13 @@ qlonglong insert(const ClosingRequest& row);
 // The block as archived by a closing, under the key it had in HORAS.
 void archive(const Block& row, qlonglong horId);
 
+// A block as one line of a fixture's table: who, in which area, on which
+// activity, for which destination, of which type, on which day and how many
+// hours; its other columns as base holds them:
+//   insert(block(kAna, "A1", "AC1", "D1", "T1", QDate(2001, 3, 5), 4, {.moneda = "Dolares"}));
+Block block(const QString& cedula, const QString& areId, const QString& actId, const QString& desId,
+            const QString& tipId, const QDate& fecha, double horas, Block base = {});
+
 // One row of each table with the defaults above (role 5, area "A1", institute
 // "I1", activities "ADM" and the teaching "DOC" linked to "A1", destination
 // "D1", hour type "COM", budget line "R1" with subject "M1" booked by "DOC",

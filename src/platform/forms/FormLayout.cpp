@@ -1,7 +1,10 @@
 #include "platform/forms/FormLayout.h"
 
+#include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QIcon>
@@ -11,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QToolButton>
 #include <algorithm>
 #include <vector>
@@ -68,6 +72,8 @@ QWidget* create(QWidget* parent, const Control& row) {
         }
         case Kind::MultiLineTextBox: {
             auto* box = new BoundMultiLineTextBox(parent);
+            // A comment needs no tab characters; the keyboard user needs Tab.
+            box->setTabChangesFocus(true);
             if (row.bind.source) box->bind(row.bind.source, row.bind.field);
             return box;
         }
@@ -140,6 +146,11 @@ QWidget* create(QWidget* parent, const Control& row) {
             if (!row.format.isEmpty()) picker->setDisplayFormat(row.format);
             return picker;
         }
+        case Kind::Calendar: {
+            auto* calendar = new QCalendarWidget(parent);
+            calendar->setSelectedDate(QDate::currentDate());
+            return calendar;
+        }
         case Kind::Line: {
             auto* line = new QFrame(parent);
             line->setFrameShape(QFrame::HLine);
@@ -159,10 +170,48 @@ QWidget* tabStop(QWidget* control) {
     return control;
 }
 
+void addToLayout(const Cell& cell, QWidget* widget, const char* name) {
+    if (auto* grid = qobject_cast<QGridLayout*>(cell.layout))
+        grid->addWidget(widget, cell.row, cell.column);
+    else if (auto* box = qobject_cast<QBoxLayout*>(cell.layout))
+        box->addWidget(widget, cell.stretch);
+    else
+        qFatal("buildLayout: the layout of %s is neither a box nor a grid", name);
+}
+
+// A row's place in a Qt layout: its own cell, or, inside a frame that stands
+// in a cell, the frame's column. Without either the row stands on its rect.
+Cell cellOf(const Control& row, QWidget* owner, bool ownerLaidOut) {
+    if (row.cell.layout || !ownerLaidOut) return row.cell;
+    if (!owner->layout()) new QVBoxLayout(owner);
+    return {owner->layout()};
+}
+
+void placeLabel(QLabel* label, const Control& row, const Cell& controlCell) {
+    if (row.label.cell.layout) {
+        addToLayout(row.label.cell, label, row.name);
+    } else if (controlCell.layout) {
+        if (qobject_cast<QGridLayout*>(controlCell.layout))
+            qFatal("buildLayout: the label of %s needs a cell of its own in the grid", row.name);
+        addToLayout({controlCell.layout}, label, row.name);
+    } else {
+        placeTwips(label, row.label.rect);
+    }
+}
+
 }  // namespace
 
 void placeTwips(QWidget* widget, const Twips& rect) {
     widget->setGeometry(twips(rect.left), twips(rect.top), twips(rect.width), twips(rect.height));
+}
+
+void nestLayout(const Cell& cell, QLayout* layout) {
+    if (auto* grid = qobject_cast<QGridLayout*>(cell.layout))
+        grid->addLayout(layout, cell.row, cell.column);
+    else if (auto* box = qobject_cast<QBoxLayout*>(cell.layout))
+        box->addLayout(layout, cell.stretch);
+    else
+        qFatal("nestLayout: a layout goes into a box or a grid");
 }
 
 void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
@@ -171,30 +220,40 @@ void buildLayout(QWidget* parent, std::initializer_list<Control> rows) {
 
 void buildLayout(QWidget* parent, const std::vector<Control>& rows) {
     QHash<QString, QWidget*> frames;
+    QSet<QString> laidOutFrames;  // those in a cell of a Qt layout
     std::vector<std::pair<int, QWidget*>> tabOrder;
 
     for (const Control& row : rows) {
         QWidget* owner = parent;
         if (row.in) {
-            owner = frames.value(QLatin1String(row.in));
+            owner = frames.value(QString::fromUtf8(row.in));
             if (!owner) qFatal("buildLayout: frame %s of %s is not above it", row.in, row.name);
         }
+        const Cell cell =
+            cellOf(row, owner, row.in && laidOutFrames.contains(QString::fromUtf8(row.in)));
         // The label first, as in the designs: it stands before its control.
         QLabel* beside = nullptr;
         if (!row.label.text.isEmpty()) {
             beside = new QLabel(row.label.text, owner);
-            beside->setObjectName(QLatin1String(row.label.name));
-            placeTwips(beside, row.label.rect);
+            beside->setObjectName(QString::fromUtf8(row.label.name));
+            beside->setWordWrap(row.label.wordWrap);
+            placeLabel(beside, row, cell);
         }
 
         QWidget* widget = create(owner, row);
-        widget->setObjectName(QLatin1String(row.name));
-        placeTwips(widget, row.rect);
+        widget->setObjectName(QString::fromUtf8(row.name));
+        if (cell.layout)
+            addToLayout(cell, widget, row.name);
+        else
+            placeTwips(widget, row.rect);
         lookOf(widget, row);
         if (!row.toolTip.isEmpty()) widget->setToolTip(row.toolTip);
         if (!row.enabled) widget->setEnabled(false);
         if (beside) beside->setBuddy(widget);
-        if (row.kind == Kind::Frame) frames.insert(QLatin1String(row.name), widget);
+        if (row.kind == Kind::Frame) {
+            frames.insert(QString::fromUtf8(row.name), widget);
+            if (cell.layout) laidOutFrames.insert(QString::fromUtf8(row.name));
+        }
         if (row.tab > 0) tabOrder.emplace_back(row.tab, tabStop(widget));
 
         if (row.into.wanted()) {

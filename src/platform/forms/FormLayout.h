@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLayout>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -36,7 +37,7 @@ class DataControl;
 //   Image             QLabel showing the picture, stretched to its rectangle, or
 //                     the style's icon at 16 pixels
 //   TextBox           BoundTextBox (bound when the row has a binding)
-//   MultiLineTextBox  BoundMultiLineTextBox
+//   MultiLineTextBox  BoundMultiLineTextBox; Tab leaves it, as it leaves a text box
 //   CheckBox          BoundCheckBox with the caption
 //   OptionButton      QRadioButton (exclusive with the others in its frame)
 //   Button            QPushButton with the caption
@@ -47,6 +48,7 @@ class DataControl;
 //   DataGrid          DataGrid over bind's data control, text as its caption
 //   Frame             QGroupBox titled text; rows with .in = its name go inside
 //   DatePicker        QDateEdit with a calendar, format as its display format
+//   Calendar          QCalendarWidget showing today
 //   Line              a sunken horizontal line that parts groups of rows; a
 //                     plain one in color, when the row gives one
 enum class Kind {
@@ -64,6 +66,7 @@ enum class Kind {
     DataGrid,
     Frame,
     DatePicker,
+    Calendar,
     Line,
 };
 
@@ -73,6 +76,18 @@ struct Twips {
     int top = 0;
     int width = 0;
     int height = 0;
+};
+
+// A place in a Qt layout, for a window whose controls stretch with it rather
+// than stand on twips: the next place of a box layout (with its share of the
+// room left over), or a cell of a grid layout. The window makes its few
+// layouts before the table (nest() below). The rows inside a frame that
+// stands in a cell stack in the frame from top to bottom.
+struct Cell {
+    QLayout* layout = nullptr;
+    int row = 0;      // grid layouts
+    int column = 0;   // grid layouts
+    int stretch = 0;  // box layouts
 };
 
 // A data control and one of its fields: where a bound control reads and
@@ -90,11 +105,15 @@ struct ListSource {
 };
 
 // A label beside a control. It becomes the control's buddy, so its access key
-// ("&Login:") moves to the control and screen readers announce it.
+// ("&Login:") moves to the control and screen readers announce it. Beside a
+// control in a box layout it takes the place just before the control, unless
+// it names a cell of its own (in a grid layout it must).
 struct Beside {
     QString text{};
     Twips rect{};
     const char* name = "";  // object name, when something refers to the label
+    Cell cell{};
+    bool wordWrap = false;
 };
 
 // The window's member that keeps a created control: any T*& whose type the
@@ -125,6 +144,7 @@ struct Control {
     const char* name = "";  // object name: the control's name in the design
     QString text{};         // caption of a label, button, check box, option button, frame, grid
     Twips rect{};           // place in the parent (or in the frame named by in)
+    Cell cell{};            // instead of rect: the place in a Qt layout
     Keep into{};            // the member that keeps the control, if any
     Binding bind{};         // see Kind
     ListSource list{};      // data combos and lists
@@ -157,5 +177,19 @@ void buildLayout(QWidget* parent, const std::vector<Control>& rows);
 
 // Places a widget on a rectangle given in twips.
 void placeTwips(QWidget* widget, const Twips& rect);
+
+// Puts a layout in a cell of another one.
+void nestLayout(const Cell& cell, QLayout* layout);
+
+// A new layout of the given type in a cell of another one, with the spacing
+// between its items (-1 keeps the style's): the layouts that a table's cells
+// name, made in one line each.
+template <class Layout>
+Layout* nest(const Cell& cell, int spacing = -1) {
+    auto* layout = new Layout;
+    if (spacing >= 0) layout->setSpacing(spacing);
+    nestLayout(cell, layout);
+    return layout;
+}
 
 }  // namespace vt::forms
