@@ -1,0 +1,230 @@
+// The typical road through the program with every role, on the real
+// program's binary under a virtual X display: a fresh demo database made as
+// scripts/run makes it, each login a start of the program, every click and
+// key a real X event at the place the window agent reports, every message,
+// input and file box the real Qt dialog answered as a user answers it, the
+// database checked after each step and a picture kept of every window
+// (under the build tree, screenshots/tour-x11).
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <functional>
+
+#include "X11Session.h"
+#include "X11User.h"
+#include "data/PasswordHash.h"
+#include "platform/db/FieldTypes.h"
+#include "support/PdfReader.h"
+#include "support/TestSupport.h"
+
+using namespace vt::test::x11;
+using TDB = vt::test::TestDatabase;
+
+namespace {
+
+const QString kAna = QStringLiteral("1234567-8");  // "comun", in INFO and MATE
+const QString kInfo = QStringLiteral("INFO");
+const QString kQuim = QStringLiteral("QUIM");
+const QString kQuimico = QStringLiteral("7777777-7");
+const QString kLoginQuimica = QStringLiteral("mzorrilla");
+const QString kClaveQuimica = QStringLiteral("Lab-2024ñ");
+
+QString carpetaDeFotos() {
+    return QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
+           (TDB::isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
+}
+
+// The program writes on its own time: a check of the database waits for it.
+bool enLaBase(const std::function<bool()>& condicion, int ms = 20000) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!condicion()) {
+        if (reloj.elapsed() > ms) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+long horasDeAna(const QString& tabla) {
+    return TDB::count(tabla, QStringLiteral("FUNCEDULA = ? AND HORFECHA = ?"),
+                      {kAna, QDate::currentDate()});
+}
+
+bool bandera(const QString& columna, const QVariant& id) {
+    return vt::db::flagValue(
+               TDB::scalar(
+                   QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(columna),
+                   {id}))
+        .value_or(false);
+}
+
+}  // namespace
+
+#define PASO(accion) QVERIFY2((accion), qPrintable(u().error()))
+
+class tst_TourX11 : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir carpeta_;
+    VirtualDisplay pantalla_;
+    std::unique_ptr<Input> teclado_;
+    std::unique_ptr<Program> programa_;
+    std::unique_ptr<User> usuario_;
+    int fotos_ = 0;
+
+    User& u() { return *usuario_; }
+
+    // Starts the program and logs in through its login dialog; false with
+    // the reason in u().error() when the main window does not open.
+    bool entrar(const QString& login, const QString& clave, const QString& ventana) {
+        programa_ = std::make_unique<Program>(pantalla_);
+        usuario_ = std::make_unique<User>(*programa_, *teclado_, carpetaDeFotos(), fotos_);
+        QString error;
+        if (!programa_->start(&error)) return false;
+        const QString dialogo = QStringLiteral("frmLogin");
+        return u().window(dialogo) && u().typeInto(dialogo, QStringLiteral("txtLogin"), login) &&
+               u().typeInto(dialogo, QStringLiteral("txtPassword"), clave) &&
+               u().shot(dialogo, QStringLiteral("login-") + login) &&
+               u().press(dialogo, QStringLiteral("cmdOK")) && u().window(ventana) &&
+               u().shot(ventana, ventana);
+    }
+
+    // Leaves through the console's "Salir" (or the button named): the
+    // program ends by itself, without an error.
+    void salir(const QString& ventana, const QString& boton = QStringLiteral("salir")) {
+        QVERIFY2(u().press(ventana, boton), qPrintable(u().error()));
+        QCOMPARE(programa_->waitForExit(), 0);
+        fotos_ = u().shots();
+    }
+
+    // Prints the shown report to a PDF file through its toolbar and the
+    // file dialog, closes it; the pages' text.
+    QStringList imprimirPdf(const QString& informe, const QString& nombre) {
+        const QString ruta = carpeta_.filePath(nombre + QStringLiteral(".pdf"));
+        if (!u().window(informe) || !u().shot(informe, nombre) ||
+            !u().press(informe, QStringLiteral("exportar")) ||
+            !u().answerFile(ruta, nombre + QStringLiteral("-archivo")))
+            return {};
+        if (!enLaBase([&] { return QFileInfo(ruta).size() > 0; })) return {};
+        const QStringList paginas = vt::test::pdfPages(ruta);
+        return u().close(informe) ? paginas : QStringList();
+    }
+
+  private slots:
+    void initTestCase() {
+        QString error;
+        QVERIFY2(pantalla_.start(&error), qPrintable(error));
+        QVERIFY2(prepareDemoDatabase(carpeta_, &error), qPrintable(error));
+        teclado_ = std::make_unique<Input>(pantalla_);
+        QDir(carpetaDeFotos()).removeRecursively();
+    }
+    void cleanup() {
+        if (programa_ && programa_->running()) {
+            qWarning("%s", qPrintable(u().boxShown()));
+            programa_->kill();
+        }
+    }
+
+    // A common user enters a teaching and a non-teaching block, changes one
+    // and deletes one.
+    void usuarioComun() {
+        const QString consola = QStringLiteral("frmUsuarioComun");
+        PASO(entrar(QStringLiteral("comun"), QStringLiteral("comun1"), consola));
+        const QString contrato =
+            TDB::scalar(QStringLiteral("SELECT FUNINSID FROM FUNCIONARIOS_INSTITUTOS "
+                                       "WHERE FUNCEDULA = ? AND AREID = ?"),
+                        {kAna, kInfo})
+                .toString();
+        const long antes = TDB::count(QStringLiteral("HORAS"));
+
+        const QString registro = QStringLiteral("frmRegistroHoras");
+        struct Bloque {
+            const char* actividad;
+            bool docente;
+        };
+        int hechos = 0;
+        for (const Bloque& b : {Bloque{"Clases", true}, Bloque{"Reuniones", false}}) {
+            PASO(u().toolbar(consola, QStringLiteral("nuevo")));
+            PASO(u().window(registro));
+            PASO(u().chooseTab(registro, QStringLiteral("Contrato")));
+            PASO(u().choose(registro, QStringLiteral("dtcContratos"), contrato));
+            PASO(u().chooseTab(registro, QStringLiteral("Horas")));
+            PASO(u().typeInto(registro, QStringLiteral("txtHoras"), QStringLiteral("2,5")));
+            PASO(u().choose(registro, QStringLiteral("dtcTipoHoras"), QStringLiteral("Común")));
+            PASO(u().choose(registro, QStringLiteral("dtcAreas"), QStringLiteral("Informática")));
+            PASO(u().choose(registro, QStringLiteral("dtcDestinos"),
+                            QStringLiteral("Docencia directa")));
+            PASO(u().choose(registro, QStringLiteral("dtcActividades"),
+                            QString::fromUtf8(b.actividad)));
+            if (b.docente) {
+                PASO(u().choose(registro, QStringLiteral("dtcRubros"),
+                                QStringLiteral("Docencia de grado")));
+                PASO(u().choose(registro, QStringLiteral("dtcMaterias"),
+                                QStringLiteral("Bases de datos")));
+                PASO(u().choose(registro, QStringLiteral("cboTurno"), QStringLiteral("Tarde")));
+                PASO(u().typeInto(registro, QStringLiteral("txtHorarioInicial"),
+                                  QStringLiteral("14:00")));
+                PASO(u().typeInto(registro, QStringLiteral("txtHorarioFinal"),
+                                  QStringLiteral("16:30")));
+            }
+            PASO(u().choose(registro, QStringLiteral("cboMoneda"),
+                            QStringLiteral("Pesos Uruguayos")));
+            PASO(u().shot(registro, QStringLiteral("registro-") + QString::fromUtf8(b.actividad)));
+            PASO(u().pressAndWaitGone(registro, QStringLiteral("cmdGuardar")));
+            ++hechos;
+            QVERIFY(enLaBase([&] { return TDB::count(QStringLiteral("HORAS")) == antes + hechos; }));
+        }
+        QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 2L);
+        const qlonglong docente =
+            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
+                                       "AND HORFECHA = ?"),
+                        {kAna, QStringLiteral("CLAS"), QDate::currentDate()})
+                .toLongLong();
+        QCOMPARE(
+            TDB::scalar(QStringLiteral("SELECT MATID FROM HORAS_RUBROS_MATERIAS WHERE HORID = ?"),
+                        {docente})
+                .toString(),
+            QStringLiteral("BDAT"));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT HORHORAS FROM HORAS WHERE HORID = ?"),
+                             {docente})
+                     .toDouble(),
+                 2.5);
+
+        // The console lists both; the teaching one is changed, the other deleted.
+        PASO(u().clickRow(consola, QStringLiteral("dtgMesActual"), {QString::number(docente)}));
+        PASO(u().shot(consola, QStringLiteral("usuario-comun-con-horas")));
+        PASO(u().toolbar(consola, QStringLiteral("modificar")));
+        const QString modifico = QStringLiteral("frmModificoHoras");
+        PASO(u().window(modifico));
+        PASO(u().typeInto(modifico, QStringLiteral("txtHoras"), QStringLiteral("3")));
+        PASO(u().shot(modifico, QStringLiteral("modifico")));
+        PASO(u().pressAndWaitGone(modifico, QStringLiteral("cmdGuardar")));
+        QVERIFY(enLaBase([&] {
+            return TDB::scalar(QStringLiteral("SELECT HORHORAS FROM HORAS WHERE HORID = ?"),
+                               {docente})
+                       .toDouble() == 3.0;
+        }));
+
+        const qlonglong otra =
+            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
+                                       "AND HORFECHA = ?"),
+                        {kAna, QStringLiteral("REUN"), QDate::currentDate()})
+                .toLongLong();
+        PASO(u().clickRow(consola, QStringLiteral("dtgMesActual"), {QString::number(otra)}));
+        PASO(u().toolbar(consola, QStringLiteral("eliminar")));
+        PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("eliminar")).isNull());
+        QVERIFY(enLaBase([&] {
+            return TDB::count(QStringLiteral("HORAS"), QStringLiteral("HORID = ?"), {otra}) == 0;
+        }));
+        QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 1L);
+        salir(consola);
+    }
+};
+
+VT_TEST_MAIN(tst_TourX11)
+#include "tst_TourX11.moc"
