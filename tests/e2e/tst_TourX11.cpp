@@ -18,7 +18,9 @@
 #include "X11Session.h"
 #include "X11User.h"
 #include "data/PasswordHash.h"
+#include "data/Values.h"
 #include "platform/db/FieldTypes.h"
+#include "platform/forms/Format.h"
 #include "support/PdfReader.h"
 #include "support/TestSupport.h"
 
@@ -223,6 +225,112 @@ class tst_TourX11 : public QObject {
         }));
         QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 1L);
         salir(consola);
+    }
+
+    // The area head switches to that user, prints the area's report to PDF
+    // and asks for the closing, exporting the area's hours; the super user
+    // approves it; the area head closes the month, charts the archive and
+    // prints the budget.
+    void cierreDelMes() {
+        const QString jefe = QStringLiteral("frmJefeArea");
+        PASO(entrar(QStringLiteral("jefe"), QStringLiteral("jefe1"), jefe));
+        PASO(u().chooseTab(jefe, QStringLiteral("Funcionarios")));
+        PASO(u().clickRow(jefe, QStringLiteral("dtgFuncionarios"), {kAna}));
+        PASO(u().toolbar(jefe, QStringLiteral("cambio")));
+        // The month's hours shown are now that user's: the block she kept.
+        const QString suya =
+            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
+                                       "AND HORFECHA = ?"),
+                        {kAna, QStringLiteral("CLAS"), QDate::currentDate()})
+                .toString();
+        PASO(u().chooseTab(jefe, QStringLiteral("Mes en curso")));
+        PASO(u().clickRow(jefe, QStringLiteral("dtgMesActual"), {suya}));
+        PASO(u().shot(jefe, QStringLiteral("jefe-cambio")));
+
+        // The area's report of the month, printed to PDF.
+        PASO(u().menuItem(jefe, QStringLiteral("imprimir"), QStringLiteral("area")));
+        const QStringList paginas =
+            imprimirPdf(QStringLiteral("dtrReporteMesActualArea"), QStringLiteral("jefe-reporte-area"));
+        PASO(!paginas.isEmpty());
+        QVERIFY2(paginas.join(QLatin1Char(' ')).contains(kAna), qPrintable(paginas.value(0)));
+
+        PASO(u().chooseTab(jefe, QStringLiteral("Cierre de mes")));
+        const long solicitudes = TDB::count(QStringLiteral("CIERREMESES"));
+        PASO(u().press(jefe, QStringLiteral("cmdSolicitarCierre")));
+        PASO(u().press(jefe, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([&] { return TDB::count(QStringLiteral("CIERREMESES")) == solicitudes + 1; }),
+                 qPrintable(u().boxShown()));
+        const QVariant id = TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES"));
+        PASO(u().shot(jefe, QStringLiteral("jefe-solicitud")));
+
+        // The area's open hours to a workbook, at the path typed in the
+        // input box.
+        const QString libro = carpeta_.filePath(QStringLiteral("horas del área.xlsx"));
+        PASO(u().press(jefe, QStringLiteral("cmdExportar")));
+        PASO(!u().answerInput(libro, QStringLiteral("jefe-exportar")).isNull());
+        PASO(!u().answer(QStringLiteral("Aceptar"), QStringLiteral("jefe-exportado")).isNull());
+        QVERIFY(QFileInfo(libro).size() > 0);
+        salir(jefe);
+
+        const QString super = QStringLiteral("frmSuperUsuario");
+        PASO(entrar(QStringLiteral("super"), QStringLiteral("super1"), super));
+        PASO(u().chooseTab(super, QStringLiteral("Cierre de mes")));
+        PASO(u().choose(super, QStringLiteral("dtcAreas"), QStringLiteral("Informática")));
+        // The request is in the name of the user the area head switched to.
+        PASO(u().clickRow(super, QStringLiteral("dtgCierreMeses"), {QStringLiteral("Ana, Pereira")}));
+        PASO(u().press(super, QStringLiteral("chkCierreAutorizado")));
+        PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("super-autoriza")).isNull());
+        PASO(u().press(super, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([&] { return bandera(QStringLiteral("CIEMESAPROBADO"), id); }),
+                 qPrintable(u().boxShown()));
+        PASO(u().shot(super, QStringLiteral("super-aprueba")));
+        salir(super);
+
+        PASO(entrar(QStringLiteral("jefe"), QStringLiteral("jefe1"), jefe));
+        PASO(u().chooseTab(jefe, QStringLiteral("Cierre de mes")));
+        // Asked and cut off today, approved.
+        const QString hoy =
+            vt::forms::formatValue(QDate::currentDate(), vt::data::DisplayFormat::Date);
+        PASO(u().clickRow(jefe, QStringLiteral("dtgCierreMeses"), {hoy, hoy, QStringLiteral("Si")}));
+        const auto abiertasInfo = [] {
+            return TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
+                              {kInfo, QDate::currentDate()});
+        };
+        const long abiertas = abiertasInfo();
+        const long archivadas = TDB::count(QStringLiteral("HHORAS"));
+        QVERIFY(abiertas > 0);
+        PASO(u().press(jefe, QStringLiteral("cmdCerrar")));
+        PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("jefe-confirma-cierre")).isNull());
+        QVERIFY2(enLaBase([&] { return bandera(QStringLiteral("CIEMESCERRADO"), id); }),
+                 qPrintable(u().boxShown()));
+        QCOMPARE(abiertasInfo(), 0L);
+        QCOMPARE(TDB::count(QStringLiteral("HHORAS")), archivadas + abiertas);
+        QCOMPARE(horasDeAna(QStringLiteral("HHORAS")), 1L);
+        PASO(u().shot(jefe, QStringLiteral("jefe-cierre")));
+
+        // The archive charted.
+        PASO(u().chooseTab(jefe, QStringLiteral("Estadísticas")));
+        PASO(u().press(jefe, QStringLiteral("cmdGraficar")));
+        const QString grafica = QStringLiteral("frmEstadisticasJefeArea");
+        PASO(u().window(grafica));
+        PASO(u().shot(grafica, QStringLiteral("jefe-grafica")));
+        QVERIFY2(u().boxShown().isEmpty(), qPrintable(u().boxShown()));
+        PASO(u().close(grafica));
+
+        // The budget of the year's archive, teaching activities, printed:
+        // the block just archived is among its "Clases".
+        PASO(u().chooseTab(jefe, QStringLiteral("Presupuesto")));
+        PASO(u().press(jefe, QStringLiteral("optConsulta1")));
+        PASO(u().press(jefe, QStringLiteral("chkActividadesDocentes")));
+        PASO(u().press(jefe, QStringLiteral("cmdComenzar")));
+        PASO(u().clickRow(jefe, QStringLiteral("dtgPresupuesto"), {QStringLiteral("Clases")}));
+        PASO(u().shot(jefe, QStringLiteral("jefe-presupuesto-anual")));
+        PASO(u().press(jefe, QStringLiteral("cmdImprimir")));
+        const QStringList hojas =
+            imprimirPdf(QStringLiteral("dtrPresupuestoJefeArea"), QStringLiteral("jefe-presupuesto"));
+        QVERIFY2(hojas.join(QLatin1Char(' ')).contains(QStringLiteral("Clases")),
+                 qPrintable(hojas.value(0)));
+        salir(jefe);
     }
 };
 

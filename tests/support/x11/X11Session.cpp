@@ -106,8 +106,10 @@ int Control::rowWith(const QStringList& texts) const {
     QList<int> order = rows.keys();
     std::sort(order.begin(), order.end());
     for (int r : order) {
+        // Each text in a cell of its own: a text given twice needs two cells.
+        QStringList left = rows[r];
         bool all = true;
-        for (const QString& t : texts) all = all && rows[r].contains(t);
+        for (const QString& t : texts) all = all && left.removeOne(t);
         if (all) return r;
     }
     return -1;
@@ -165,8 +167,10 @@ QString Window::texts() const {
 }
 
 const Window* Snapshot::find(const QString& name) const {
+    // By object name, or by class for a window that has none (a report).
     for (const Window& w : windows)
-        if (w.name == name) return &w;
+        if (w.name == name || (w.name.isEmpty() && (w.cls == name || w.cls.endsWith(QStringLiteral("::") + name))))
+            return &w;
     return nullptr;
 }
 
@@ -261,7 +265,43 @@ bool VirtualDisplay::start(QString* error) {
               display_, QStringLiteral("."), hex},
              env, error))
         return false;
-    return startWindowManager(error);
+    return startWindowManager(error) && addAccentedKeys(error);
+}
+
+// The letters of Spanish texts on keys of their own, before any program
+// starts. Otherwise xdotool lends a spare key to each accented letter just
+// for the moment it types it, and a program that reads the changed keyboard
+// map a moment late takes the key for nothing.
+bool VirtualDisplay::addAccentedKeys(QString* error) {
+    const QProcessEnvironment env = environment(QProcessEnvironment::systemEnvironment());
+    QProcess table;
+    table.setProcessEnvironment(env);
+    table.start(QStringLiteral("xmodmap"), {QStringLiteral("-pke")});
+    if (!table.waitForFinished(10000) || table.exitCode() != 0) {
+        *error = QStringLiteral("xmodmap -pke failed: ") + table.errorString();
+        return false;
+    }
+    QStringList spare;
+    for (const QByteArray& line : table.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() == 3 && parts[0] == "keycode" && parts[2] == "=")
+            spare << QString::fromLatin1(parts[1]);
+    }
+    const char* const letters[][2] = {{"aacute", "Aacute"}, {"eacute", "Eacute"},
+                                      {"iacute", "Iacute"}, {"oacute", "Oacute"},
+                                      {"uacute", "Uacute"}, {"ntilde", "Ntilde"},
+                                      {"udiaeresis", "Udiaeresis"}};
+    const int needed = int(std::size(letters));
+    if (spare.size() < needed) {
+        *error = QStringLiteral("no spare keys for the accented letters");
+        return false;
+    }
+    QStringList arguments;
+    for (int i = 0; i < needed; ++i)
+        arguments << QStringLiteral("-e")
+                  << QStringLiteral("keycode %1 = %2 %3")
+                         .arg(spare[i], QLatin1String(letters[i][0]), QLatin1String(letters[i][1]));
+    return run(QStringLiteral("xmodmap"), arguments, env, error);
 }
 
 // A window manager as on a desktop: frames, focus on click, a window closed

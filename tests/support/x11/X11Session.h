@@ -42,8 +42,8 @@ struct Control {
     QRect cellRect(int row, int column) const;
     // The first visible row whose column holds the text, or -1.
     int rowWith(int column, const QString& text) const;
-    // The first visible row that holds every text in some cell (hidden
-    // columns count), or -1.
+    // The first visible row that holds every text, each in a cell of its
+    // own (hidden columns count), or -1.
     int rowWith(const QStringList& texts) const;
     // The rectangle of the row's first shown cell; empty when not visible.
     QRect rowRect(int row) const;
@@ -70,6 +70,7 @@ struct Window {
 struct Snapshot {
     QVector<Window> windows;
     qint64 pid = 0;
+    // The shown window of that object name (or, when it has none, class).
     const Window* find(const QString& name) const;
     const Window* modal() const;
     const Window* popup() const;
@@ -89,6 +90,7 @@ class VirtualDisplay {
 
   private:
     bool startWindowManager(QString* error);
+    bool addAccentedKeys(QString* error);
     QTemporaryDir dir_;
     QProcess server_, manager_;
     QString display_, authority_;

@@ -186,12 +186,16 @@ bool User::clickRow(const QString& window, const QString& grid, const QStringLis
     // grid down to its end, then up to its start, until it shows.
     int direction = 5;  // X's wheel-down button
     int turns = 0;
-    QString last;
+    QString last, seen;
     for (int attempt = 0; attempt < 500; ++attempt) {
         auto s = program_.waitUntil(
             [&](const Snapshot& s) { return viewIn(s, window, grid) != nullptr; }, 30000, &last);
         if (!s) break;
         const Control* view = viewIn(*s, window, grid);
+        seen.clear();
+        for (int i = 0; i < view->cells.size() && i < 40; ++i)
+            seen += view->cells.at(i).toObject().value(QStringLiteral("text")).toString() +
+                    QLatin1Char('|');
         const int row = view->rowWith(texts);
         if (row >= 0 && !view->rowRect(row).isEmpty())
             return input_.click(view->rowRect(row).center());
@@ -210,8 +214,8 @@ bool User::clickRow(const QString& window, const QString& grid, const QStringLis
             direction = direction == 5 ? 4 : 5;
         }
     }
-    return fail(QStringLiteral("no row with %1 in %2 of %3; shown: %4")
-                    .arg(texts.join(QStringLiteral(", ")), grid, window, last));
+    return fail(QStringLiteral("no row with %1 in %2 of %3; cells in sight: %4; shown: %5")
+                    .arg(texts.join(QStringLiteral(", ")), grid, window, seen, last));
 }
 
 bool User::editCell(const QString& window, const QString& grid, int row, int column,
