@@ -332,6 +332,139 @@ class tst_TourX11 : public QObject {
                  qPrintable(hojas.value(0)));
         salir(jefe);
     }
+
+    // The administrator, through the menu, adds an area, an activity done in
+    // it, a staff member with a contract in it and a user for that member;
+    // the new user then logs in and their console opens.
+    void administrador() {
+        const QString menu = QStringLiteral("frmAdministrador");
+        PASO(entrar(QStringLiteral("admin"), QStringLiteral("admin1"), menu));
+
+        const QString areas = QStringLiteral("frmMantAreas");
+        PASO(u().press(menu, QStringLiteral("cmdAreas")));
+        PASO(u().window(areas));
+        PASO(u().press(areas, QStringLiteral("cmdNuevo")));
+        PASO(u().typeInto(areas, QStringLiteral("txtCodigo"), kQuim));
+        PASO(u().typeInto(areas, QStringLiteral("txtDescripcion"), QStringLiteral("Química")));
+        PASO(u().shot(areas, QStringLiteral("administrador-areas")));
+        PASO(u().press(areas, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE "
+                                                       "AREID = ?"),
+                                        {kQuim})
+                                .toString() == QStringLiteral("Química");
+                 }),
+                 qPrintable(u().boxShown()));
+        PASO(u().close(areas));
+
+        // An activity, then the new area chosen among those that do it.
+        const QString actividades = QStringLiteral("frmMantActividades");
+        PASO(u().press(menu, QStringLiteral("cmdActividades")));
+        PASO(u().window(actividades));
+        PASO(u().press(actividades, QStringLiteral("cmdNuevo")));
+        PASO(u().typeInto(actividades, QStringLiteral("txtCodigo"), QStringLiteral("LABQ")));
+        PASO(u().typeInto(actividades, QStringLiteral("txtDescripcion"),
+                          QStringLiteral("Laboratorio")));
+        PASO(u().press(actividades, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::count(QStringLiteral("ACTIVIDADES"), QStringLiteral("ACTID = ?"),
+                                       {QStringLiteral("LABQ")}) == 1;
+                 }),
+                 qPrintable(u().boxShown()));
+        PASO(u().clickRow(actividades, QStringLiteral("dtgActividades"),
+                          {QStringLiteral("Laboratorio")}));
+        PASO(u().shot(actividades, QStringLiteral("administrador-actividad-elegida")));
+        PASO(u().waitText(actividades, QStringLiteral("txtCodigo"), QStringLiteral("LABQ")));
+        PASO(u().choose(actividades, QStringLiteral("dtcAreas"), QStringLiteral("Química")));
+        PASO(u().press(actividades, QStringLiteral("cmdAgregar")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::count(QStringLiteral("AREAS_ACTIVIDADES"),
+                                       QStringLiteral("AREID = ? AND ACTID = ?"),
+                                       {kQuim, QStringLiteral("LABQ")}) == 1;
+                 }),
+                 qPrintable(u().boxShown()));
+        PASO(u().shot(actividades, QStringLiteral("administrador-actividades")));
+        PASO(u().close(actividades));
+
+        // A staff member, saved first, then a contract typed into its grid.
+        const QString funcionarios = QStringLiteral("frmMantFuncionarios");
+        PASO(u().press(menu, QStringLiteral("cmdFuncionarios")));
+        PASO(u().window(funcionarios));
+        PASO(u().press(funcionarios, QStringLiteral("cmdNuevo")));
+        PASO(u().typeInto(funcionarios, QStringLiteral("txtCedula"), kQuimico));
+        PASO(u().typeInto(funcionarios, QStringLiteral("txtNombres"), QStringLiteral("Marie")));
+        PASO(u().typeInto(funcionarios, QStringLiteral("txtApellidos"), QStringLiteral("Zorrilla")));
+        PASO(u().press(funcionarios, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::scalar(QStringLiteral("SELECT FUNAPELLIDOS FROM FUNCIONARIOS "
+                                                       "WHERE FUNCEDULA = ?"),
+                                        {kQuimico})
+                                .toString() == QStringLiteral("Zorrilla");
+                 }),
+                 qPrintable(u().boxShown()));
+        PASO(u().clickRow(funcionarios, QStringLiteral("dtgFuncionarios"), {kQuimico}));
+        PASO(u().press(funcionarios, QStringLiteral("cmdNuevoContrato")));
+        const QStringList contrato = {QStringLiteral("ICEN"),  kQuim,
+                                      QStringLiteral("B"),     QStringLiteral("20"),
+                                      QStringLiteral("180,5"), QStringLiteral("Pesos Uruguayos"),
+                                      QStringLiteral("8:00"),  QStringLiteral("12:00")};
+        for (int i = 0; i < contrato.size(); ++i)
+            PASO(u().editCell(funcionarios, QStringLiteral("dtgContratos"), 0, i, contrato[i]));
+        PASO(u().shot(funcionarios, QStringLiteral("administrador-funcionarios")));
+        PASO(u().press(funcionarios, QStringLiteral("cmdGuardarContrato")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS"),
+                                       QStringLiteral("FUNCEDULA = ? AND INSID = ? AND AREID = ? "
+                                                      "AND FUNINSMONEDA = ?"),
+                                       {kQuimico, QStringLiteral("ICEN"), kQuim,
+                                        QStringLiteral("Pesos Uruguayos")}) == 1;
+                 }),
+                 qPrintable(u().boxShown()));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNINSVALOR_HORA FROM FUNCIONARIOS_INSTITUTOS "
+                                            "WHERE FUNCEDULA = ?"),
+                             {kQuimico})
+                     .toDouble(),
+                 180.5);
+        PASO(u().close(funcionarios));
+
+        // A common user for that member, with a typed password.
+        const QString usuarios = QStringLiteral("frmMantUsuarios");
+        PASO(u().press(menu, QStringLiteral("cmdUsuarios")));
+        PASO(u().window(usuarios));
+        PASO(u().press(usuarios, QStringLiteral("cmdNuevo")));
+        PASO(u().choose(usuarios, QStringLiteral("dtcFuncionarios"),
+                        QStringLiteral("Marie Zorrilla")));
+        PASO(u().choose(usuarios, QStringLiteral("dtcPermisos"), QStringLiteral("Usuario común")));
+        PASO(u().typeInto(usuarios, QStringLiteral("txtLogin"), kLoginQuimica));
+        PASO(u().typeInto(usuarios, QStringLiteral("txtPassword"), kClaveQuimica));
+        PASO(u().shot(usuarios, QStringLiteral("administrador-usuarios")));
+        PASO(u().press(usuarios, QStringLiteral("cmdGuardar")));
+        QVERIFY2(enLaBase([] {
+                     return TDB::count(QStringLiteral("USUARIOS"), QStringLiteral("USULOGIN = ?"),
+                                       {kLoginQuimica}) == 1;
+                 }),
+                 qPrintable(u().boxShown()));
+        const QString guardada =
+            TDB::scalar(QStringLiteral("SELECT USUPASSWORD FROM USUARIOS WHERE USULOGIN = ?"),
+                        {kLoginQuimica})
+                .toString();
+        QVERIFY2(vt::data::isPasswordHash(guardada), qPrintable(guardada));
+        QVERIFY(!guardada.contains(kClaveQuimica));
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM USUARIOS WHERE USULOGIN = ?"),
+                             {kLoginQuimica})
+                     .toString(),
+                 kQuimico);
+        QCOMPARE(TDB::scalar(QStringLiteral("SELECT PERID FROM USUARIOS WHERE USULOGIN = ?"),
+                             {kLoginQuimica})
+                     .toInt(),
+                 5);
+        PASO(u().close(usuarios));
+        salir(menu, QStringLiteral("cmdSalir"));
+
+        // The new user enters with that password: their own console opens.
+        PASO(entrar(kLoginQuimica, kClaveQuimica, QStringLiteral("frmUsuarioComun")));
+        salir(QStringLiteral("frmUsuarioComun"));
+    }
 };
 
 VT_TEST_MAIN(tst_TourX11)

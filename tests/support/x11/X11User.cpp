@@ -58,6 +58,19 @@ std::optional<Control> User::control(const QString& window, const QString& name,
     return *s->find(window)->find(name, inside);
 }
 
+bool User::waitText(const QString& window, const QString& name, const QString& text, int ms) {
+    QString last;
+    if (!program_.waitUntil(
+            [&](const Snapshot& s) {
+                const Window* w = s.find(window);
+                const Control* c = w ? w->find(name) : nullptr;
+                return c && c->text == text;
+            },
+            ms, &last))
+        return fail(QStringLiteral("%1 of %2 does not show \"%3\"; shown: %4").arg(name, window, text, last));
+    return true;
+}
+
 bool User::press(const QString& window, const QString& name, const QString& inside) {
     const auto c = control(window, name, inside);
     return c && input_.click(c->centre());
@@ -222,13 +235,27 @@ bool User::editCell(const QString& window, const QString& grid, int row, int col
                     const QString& text) {
     QString last;
     QRect at;
-    if (!program_.waitUntil(
-            [&](const Snapshot& s) {
-                const Control* v = viewIn(s, window, grid);
-                at = v ? v->cellRect(row, column) : QRect();
-                return !at.isEmpty();
-            },
-            30000, &last))
+    int from = -1;
+    QPoint middle;
+    const auto look = [&](const Snapshot& s) {
+        const Control* v = viewIn(s, window, grid);
+        if (!v) return false;
+        at = v->cellRect(row, column);
+        middle = v->centre();
+        from = -1;
+        for (int c = 0; c < 64 && from < 0; ++c)
+            if (!v->cellRect(row, c).isEmpty()) from = c;
+        return !at.isEmpty() || from >= 0;
+    };
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        if (!program_.waitUntil(look, 30000, &last))
+            return fail(QStringLiteral("row %1 of %2 not shown; shown: %3").arg(row).arg(grid, last));
+        if (!at.isEmpty()) break;
+        // Scrolled out of sight: the sideways wheel (X's buttons 6 and 7)
+        // brings it, without moving the current cell.
+        if (!input_.click(middle, column > from ? 7 : 6)) return false;
+    }
+    if (at.isEmpty())
         return fail(QStringLiteral("cell %1,%2 of %3 not shown; shown: %4")
                         .arg(row)
                         .arg(column)

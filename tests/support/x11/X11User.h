@@ -26,6 +26,8 @@ class User {
     std::optional<Control> control(const QString& window, const QString& name,
                                    const QString& inside = {}, int ms = 30000);
 
+    // Waits for the control to show the text.
+    bool waitText(const QString& window, const QString& name, const QString& text, int ms = 10000);
     bool press(const QString& window, const QString& name, const QString& inside = {});
     // Clicks into a text box, selects what it holds and types the text.
     bool typeInto(const QString& window, const QString& name, const QString& text,
