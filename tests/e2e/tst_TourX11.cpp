@@ -179,7 +179,8 @@ class tst_TourX11 : public QObject {
             PASO(u().shot(registro, QStringLiteral("registro-") + QString::fromUtf8(b.actividad)));
             PASO(u().pressAndWaitGone(registro, QStringLiteral("cmdGuardar")));
             ++hechos;
-            QVERIFY(enLaBase([&] { return TDB::count(QStringLiteral("HORAS")) == antes + hechos; }));
+            QVERIFY(
+                enLaBase([&] { return TDB::count(QStringLiteral("HORAS")) == antes + hechos; }));
         }
         QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 2L);
         const qlonglong docente =
@@ -192,10 +193,10 @@ class tst_TourX11 : public QObject {
                         {docente})
                 .toString(),
             QStringLiteral("BDAT"));
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT HORHORAS FROM HORAS WHERE HORID = ?"),
-                             {docente})
-                     .toDouble(),
-                 2.5);
+        QCOMPARE(
+            TDB::scalar(QStringLiteral("SELECT HORHORAS FROM HORAS WHERE HORID = ?"), {docente})
+                .toDouble(),
+            2.5);
 
         // The console lists both; the teaching one is changed, the other deleted.
         PASO(u().clickRow(consola, QStringLiteral("dtgMesActual"), {QString::number(docente)}));
@@ -249,8 +250,8 @@ class tst_TourX11 : public QObject {
 
         // The area's report of the month, printed to PDF.
         PASO(u().menuItem(jefe, QStringLiteral("imprimir"), QStringLiteral("area")));
-        const QStringList paginas =
-            imprimirPdf(QStringLiteral("dtrReporteMesActualArea"), QStringLiteral("jefe-reporte-area"));
+        const QStringList paginas = imprimirPdf(QStringLiteral("dtrReporteMesActualArea"),
+                                                QStringLiteral("jefe-reporte-area"));
         PASO(!paginas.isEmpty());
         QVERIFY2(paginas.join(QLatin1Char(' ')).contains(kAna), qPrintable(paginas.value(0)));
 
@@ -258,8 +259,9 @@ class tst_TourX11 : public QObject {
         const long solicitudes = TDB::count(QStringLiteral("CIERREMESES"));
         PASO(u().press(jefe, QStringLiteral("cmdSolicitarCierre")));
         PASO(u().press(jefe, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([&] { return TDB::count(QStringLiteral("CIERREMESES")) == solicitudes + 1; }),
-                 qPrintable(u().boxShown()));
+        QVERIFY2(
+            enLaBase([&] { return TDB::count(QStringLiteral("CIERREMESES")) == solicitudes + 1; }),
+            qPrintable(u().boxShown()));
         const QVariant id = TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES"));
         PASO(u().shot(jefe, QStringLiteral("jefe-solicitud")));
 
@@ -277,7 +279,8 @@ class tst_TourX11 : public QObject {
         PASO(u().chooseTab(super, QStringLiteral("Cierre de mes")));
         PASO(u().choose(super, QStringLiteral("dtcAreas"), QStringLiteral("Informática")));
         // The request is in the name of the user the area head switched to.
-        PASO(u().clickRow(super, QStringLiteral("dtgCierreMeses"), {QStringLiteral("Ana, Pereira")}));
+        PASO(u().clickRow(super, QStringLiteral("dtgCierreMeses"),
+                          {QStringLiteral("Ana, Pereira")}));
         PASO(u().press(super, QStringLiteral("chkCierreAutorizado")));
         PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("super-autoriza")).isNull());
         PASO(u().press(super, QStringLiteral("cmdGuardar")));
@@ -291,9 +294,11 @@ class tst_TourX11 : public QObject {
         // Asked and cut off today, approved.
         const QString hoy =
             vt::forms::formatValue(QDate::currentDate(), vt::data::DisplayFormat::Date);
-        PASO(u().clickRow(jefe, QStringLiteral("dtgCierreMeses"), {hoy, hoy, QStringLiteral("Si")}));
+        PASO(
+            u().clickRow(jefe, QStringLiteral("dtgCierreMeses"), {hoy, hoy, QStringLiteral("Si")}));
         const auto abiertasInfo = [] {
-            return TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
+            return TDB::count(QStringLiteral("HORAS"),
+                              QStringLiteral("AREID = ? AND HORFECHA <= ?"),
                               {kInfo, QDate::currentDate()});
         };
         const long abiertas = abiertasInfo();
@@ -326,8 +331,8 @@ class tst_TourX11 : public QObject {
         PASO(u().clickRow(jefe, QStringLiteral("dtgPresupuesto"), {QStringLiteral("Clases")}));
         PASO(u().shot(jefe, QStringLiteral("jefe-presupuesto-anual")));
         PASO(u().press(jefe, QStringLiteral("cmdImprimir")));
-        const QStringList hojas =
-            imprimirPdf(QStringLiteral("dtrPresupuestoJefeArea"), QStringLiteral("jefe-presupuesto"));
+        const QStringList hojas = imprimirPdf(QStringLiteral("dtrPresupuestoJefeArea"),
+                                              QStringLiteral("jefe-presupuesto"));
         QVERIFY2(hojas.join(QLatin1Char(' ')).contains(QStringLiteral("Clases")),
                  qPrintable(hojas.value(0)));
         salir(jefe);
@@ -393,7 +398,8 @@ class tst_TourX11 : public QObject {
         PASO(u().press(funcionarios, QStringLiteral("cmdNuevo")));
         PASO(u().typeInto(funcionarios, QStringLiteral("txtCedula"), kQuimico));
         PASO(u().typeInto(funcionarios, QStringLiteral("txtNombres"), QStringLiteral("Marie")));
-        PASO(u().typeInto(funcionarios, QStringLiteral("txtApellidos"), QStringLiteral("Zorrilla")));
+        PASO(
+            u().typeInto(funcionarios, QStringLiteral("txtApellidos"), QStringLiteral("Zorrilla")));
         PASO(u().press(funcionarios, QStringLiteral("cmdGuardar")));
         QVERIFY2(enLaBase([] {
                      return TDB::scalar(QStringLiteral("SELECT FUNAPELLIDOS FROM FUNCIONARIOS "

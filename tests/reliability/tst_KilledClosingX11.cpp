@@ -43,6 +43,14 @@ bool esperar(const std::function<bool()>& condicion, int ms) {
     return true;
 }
 
+// Where two states part, for a failure's message.
+QString diferencia(const QStringList& a, const QStringList& b) {
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return QStringLiteral("line %1: \"%2\" against \"%3\"").arg(i).arg(a[i], b[i]);
+    return QStringLiteral("%1 lines against %2").arg(a.size()).arg(b.size());
+}
+
 QString hoy() {
     return vt::forms::formatValue(QDate::currentDate(), vt::data::DisplayFormat::Date);
 }
@@ -75,7 +83,11 @@ class tst_KilledClosingX11 : public QObject {
             "HORHORAS, HORCATEGORIA, TIPID, HORMONEDA, HORHORARIOINICIAL, HORHORARIOFINAL");
         while (TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ?"), {kInfo}) <
                kHorasDelMes)
-            TDB::exec(QStringLiteral("INSERT INTO HORAS (%1) SELECT %1 FROM HORAS WHERE AREID = ?")
+            // In key order, so that every preparation gives each copy the
+            // same key (PostgreSQL reads a table emptied and filled again in
+            // another order).
+            TDB::exec(QStringLiteral("INSERT INTO HORAS (%1) SELECT %1 FROM HORAS WHERE AREID = ? "
+                                     "ORDER BY HORID")
                           .arg(columnas),
                       {kInfo});
         Solicitud s;
@@ -91,18 +103,19 @@ class tst_KilledClosingX11 : public QObject {
         s.desaprobado = false;
         s.cerrado = false;
         solicitud_ = insertSolicitud(s);
-        seMueven_ = TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
-                               {kInfo, QDate::currentDate()});
+        seMueven_ =
+            TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
+                       {kInfo, QDate::currentDate()});
         antes_ = estado();
     }
 
     // Starts the program, logs in as the area head and shows the closing tab.
     bool entrarAlCierre() {
         programa_ = std::make_unique<Program>(pantalla_);
-        usuario_ = std::make_unique<User>(*programa_, *teclado_,
-                                          QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
-                                              (TDB::isPostgres() ? QStringLiteral("postgres")
-                                                                 : QStringLiteral("sqlite")));
+        usuario_ = std::make_unique<User>(
+            *programa_, *teclado_,
+            QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
+                (TDB::isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite")));
         QString error;
         if (!programa_->start(&error)) return false;
         const QString login = QStringLiteral("frmLogin");
@@ -131,10 +144,9 @@ class tst_KilledClosingX11 : public QObject {
     }
 
     bool cerrado() {
-        return vt::db::flagValue(TDB::scalar(
-                                     QStringLiteral("SELECT CIEMESCERRADO FROM CIERREMESES "
-                                                    "WHERE CIEMESID = ?"),
-                                     {solicitud_}))
+        return vt::db::flagValue(TDB::scalar(QStringLiteral("SELECT CIEMESCERRADO FROM CIERREMESES "
+                                                            "WHERE CIEMESID = ?"),
+                                             {solicitud_}))
             .value_or(false);
     }
 
@@ -179,11 +191,15 @@ class tst_KilledClosingX11 : public QObject {
             // From the click to a little past the usual end.
             QThread::msleep(duracion * ronda * 5 / (4 * (kRondas - 1)));
             programa_->kill();
-            const QString donde =
-                QStringLiteral("ronda %1 de %2 ms, %3 horas").arg(ronda).arg(duracion).arg(seMueven_);
+            const QString donde = QStringLiteral("ronda %1 de %2 ms, %3 horas")
+                                      .arg(ronda)
+                                      .arg(duracion)
+                                      .arg(seMueven_);
             const QStringList ahora = estado();
             const bool antes = ahora == antes_;
-            QVERIFY2(antes || ahora == despues_, qPrintable(donde));
+            QVERIFY2(antes || ahora == despues_,
+                     qPrintable(donde + QStringLiteral(": ") + diferencia(ahora, despues_) +
+                                QStringLiteral("; from before: ") + diferencia(ahora, antes_)));
             ++(antes ? vecesAntes : vecesDespues);
 
             // Started again: the area head closes the month, or finds it closed.
@@ -194,11 +210,14 @@ class tst_KilledClosingX11 : public QObject {
             }
             PASO(u().clickRow(kJefe, QStringLiteral("dtgCierreMeses"),
                               {hoy(), hoy(), QStringLiteral("Si"), QStringLiteral("Si")}));
-            QVERIFY2(estado() == despues_, qPrintable(donde));
+            const QStringList final = estado();
+            QVERIFY2(final == despues_,
+                     qPrintable(donde + QStringLiteral(": ") + diferencia(final, despues_)));
             programa_->kill();
         }
-        qInfo("killed %d times before the commit, %d times after it (closing of %lld ms, %ld hours)",
-              vecesAntes, vecesDespues, duracion, seMueven_);
+        qInfo(
+            "killed %d times before the commit, %d times after it (closing of %lld ms, %ld hours)",
+            vecesAntes, vecesDespues, duracion, seMueven_);
         QVERIFY(vecesAntes > 0);
         QVERIFY(vecesDespues > 0);
     }

@@ -123,11 +123,11 @@ QJsonObject describe(const QWidget* w) {
         for (QAction* a : m->actions()) {
             if (a->isSeparator() || !a->isVisible()) continue;
             const QRect r = m->actionGeometry(a);
-            actions.append(QJsonObject{{QStringLiteral("name"), a->objectName()},
-                                       {QStringLiteral("text"), a->text()},
-                                       {QStringLiteral("enabled"), a->isEnabled()},
-                                       {QStringLiteral("rect"),
-                                        rectOf(QRect(m->mapToGlobal(r.topLeft()), r.size()))}});
+            actions.append(QJsonObject{
+                {QStringLiteral("name"), a->objectName()},
+                {QStringLiteral("text"), a->text()},
+                {QStringLiteral("enabled"), a->isEnabled()},
+                {QStringLiteral("rect"), rectOf(QRect(m->mapToGlobal(r.topLeft()), r.size()))}});
         }
         o.insert(QStringLiteral("actions"), actions);
     }

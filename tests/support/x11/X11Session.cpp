@@ -1,8 +1,5 @@
 #include "X11Session.h"
 
-#include <algorithm>
-#include <csignal>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 
 #include "support/TestSupport.h"
 
@@ -136,8 +135,7 @@ int Control::rowWith(int column, const QString& text) const {
 
 const Control* Window::find(const QString& name, const QString& inside) const {
     for (const Control& c : controls)
-        if (c.name == name &&
-            (inside.isEmpty() || c.path.split(QLatin1Char('/')).contains(inside)))
+        if (c.name == name && (inside.isEmpty() || c.path.split(QLatin1Char('/')).contains(inside)))
             return &c;
     return nullptr;
 }
@@ -160,8 +158,8 @@ const Control* Window::button(const QString& caption) const {
 QString Window::texts() const {
     QStringList all;
     for (const Control& c : controls)
-        if (!c.text.isEmpty() && (c.cls == QLatin1String("QLabel") ||
-                                  c.cls == QLatin1String("QLineEdit")))
+        if (!c.text.isEmpty() &&
+            (c.cls == QLatin1String("QLabel") || c.cls == QLatin1String("QLineEdit")))
             all << c.text;
     return all.join(QStringLiteral(" | "));
 }
@@ -169,7 +167,8 @@ QString Window::texts() const {
 const Window* Snapshot::find(const QString& name) const {
     // By object name, or by class for a window that has none (a report).
     for (const Window& w : windows)
-        if (w.name == name || (w.name.isEmpty() && (w.cls == name || w.cls.endsWith(QStringLiteral("::") + name))))
+        if (w.name == name ||
+            (w.name.isEmpty() && (w.cls == name || w.cls.endsWith(QStringLiteral("::") + name))))
             return &w;
     return nullptr;
 }
@@ -237,11 +236,11 @@ bool VirtualDisplay::start(QString* error) {
         return false;
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.setStandardErrorFile(dir_.filePath(QStringLiteral("xvfb.log")));
-    server_.start(QString::fromLatin1(kXvfb),
-                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp"), QStringLiteral("-auth"), authority_,
-                   QStringLiteral("-noreset")});
+    server_.start(
+        QString::fromLatin1(kXvfb),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+         QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+         QStringLiteral("tcp"), QStringLiteral("-auth"), authority_, QStringLiteral("-noreset")});
     if (!server_.waitForStarted(10000)) {
         *error = QStringLiteral("Xvfb did not start: ") + server_.errorString();
         return false;
@@ -256,7 +255,8 @@ bool VirtualDisplay::start(QString* error) {
     if (!number.contains('\n')) {
         QFile log(dir_.filePath(QStringLiteral("xvfb.log")));
         log.open(QIODevice::ReadOnly);
-        *error = QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(log.readAll());
+        *error =
+            QStringLiteral("Xvfb gave no display number: ") + QString::fromLocal8Bit(log.readAll());
         return false;
     }
     display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
@@ -287,9 +287,9 @@ bool VirtualDisplay::addAccentedKeys(QString* error) {
         if (parts.size() == 3 && parts[0] == "keycode" && parts[2] == "=")
             spare << QString::fromLatin1(parts[1]);
     }
-    const char* const letters[][2] = {{"aacute", "Aacute"}, {"eacute", "Eacute"},
-                                      {"iacute", "Iacute"}, {"oacute", "Oacute"},
-                                      {"uacute", "Uacute"}, {"ntilde", "Ntilde"},
+    const char* const letters[][2] = {{"aacute", "Aacute"},        {"eacute", "Eacute"},
+                                      {"iacute", "Iacute"},        {"oacute", "Oacute"},
+                                      {"uacute", "Uacute"},        {"ntilde", "Ntilde"},
                                       {"udiaeresis", "Udiaeresis"}};
     const int needed = int(std::size(letters));
     if (spare.size() < needed) {
@@ -516,9 +516,8 @@ bool Input::doubleClick(const QPoint& at) {
 }
 
 bool Input::key(const QStringList& keys) {
-    return xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                               QStringLiteral("30")} +
-                   keys);
+    return xdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("30")} + keys);
 }
 
 bool Input::type(const QString& text) {

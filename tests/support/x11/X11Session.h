@@ -26,14 +26,14 @@ struct Control {
     QString name, cls, path, text;
     QRect rect;
     bool enabled = false, focus = false, checked = false;
-    QStringList items;  // a combo box's entries
-    int index = -1;     // a combo box's or tab bar's current entry
-    bool view = false;  // an item view
-    int rows = 0;       // an item view's rows
-    int current = -1;   // an item view's current row
-    QJsonArray cells;   // an item view's visible cells: r, c, text, rect
-    QJsonArray tabs;    // a tab bar's tabs: text, rect
-    QJsonArray actions; // a menu's entries: name, text, enabled, rect
+    QStringList items;   // a combo box's entries
+    int index = -1;      // a combo box's or tab bar's current entry
+    bool view = false;   // an item view
+    int rows = 0;        // an item view's rows
+    int current = -1;    // an item view's current row
+    QJsonArray cells;    // an item view's visible cells: r, c, text, rect
+    QJsonArray tabs;     // a tab bar's tabs: text, rect
+    QJsonArray actions;  // a menu's entries: name, text, enabled, rect
 
     QPoint centre() const { return rect.center(); }
     // The text of a visible cell, or a null text.
@@ -108,7 +108,7 @@ class Program {
     qint64 pid() const;
     // Waits for the program to end by itself; its exit code, or -1.
     int waitForExit(int ms = 30000);
-    void kill();  // SIGKILL, then waits for it
+    void kill();             // SIGKILL, then waits for it
     QString output() const;  // what it wrote to stderr and stdout so far
 
     // What is shown now; nullopt when the agent did not answer in time
@@ -117,7 +117,7 @@ class Program {
     // Polls until the condition holds on a snapshot; the snapshot that met
     // it, or nullopt at the time-out (the last snapshot seen then in *last).
     std::optional<Snapshot> waitUntil(const std::function<bool(const Snapshot&)>& condition,
-                                       int ms = 30000, QString* last = nullptr);
+                                      int ms = 30000, QString* last = nullptr);
     // Waits for a shown window of that object name (its controls shown).
     std::optional<Window> waitWindow(const QString& name, int ms = 30000);
     // Waits for the window of that name to be gone.

@@ -29,8 +29,8 @@ bool User::fail(const QString& why) {
 
 std::optional<Window> User::window(const QString& name, int ms) {
     QString last;
-    auto s = program_.waitUntil([&](const Snapshot& s) { return s.find(name) != nullptr; }, ms,
-                                &last);
+    auto s =
+        program_.waitUntil([&](const Snapshot& s) { return s.find(name) != nullptr; }, ms, &last);
     if (!s) {
         fail(QStringLiteral("window %1 not shown; shown: %2").arg(name, last));
         return std::nullopt;
@@ -67,7 +67,8 @@ bool User::waitText(const QString& window, const QString& name, const QString& t
                 return c && c->text == text;
             },
             ms, &last))
-        return fail(QStringLiteral("%1 of %2 does not show \"%3\"; shown: %4").arg(name, window, text, last));
+        return fail(QStringLiteral("%1 of %2 does not show \"%3\"; shown: %4")
+                        .arg(name, window, text, last));
     return true;
 }
 
@@ -88,9 +89,9 @@ bool User::typeInto(const QString& window, const QString& name, const QString& t
             [&](const Snapshot& s) {
                 const Window* w = s.find(window);
                 const Control* box = w ? w->find(name, inside) : nullptr;
-                return box && (box->text == text || (box->text.size() == text.size() &&
-                                                     box->text.count(QLatin1Char('*')) ==
-                                                         text.size()));
+                return box &&
+                       (box->text == text || (box->text.size() == text.size() &&
+                                              box->text.count(QLatin1Char('*')) == text.size()));
             },
             10000, &last))
         return fail(QStringLiteral("%1 of %2 does not show \"%3\"; shown: %4")
@@ -116,8 +117,8 @@ bool User::choose(const QString& window, const QString& name, const QString& tex
             if (v.view && !v.cells.isEmpty()) return &v;
         return nullptr;
     };
-    auto s = program_.waitUntil([&](const Snapshot& s) { return listIn(s) != nullptr; }, 10000,
-                                &last);
+    auto s =
+        program_.waitUntil([&](const Snapshot& s) { return listIn(s) != nullptr; }, 10000, &last);
     if (!s) return fail(QStringLiteral("the list of %1 did not open; shown: %2").arg(name, last));
     const Control* list = listIn(*s);
     const int row = list->rowWith(0, text);
@@ -249,7 +250,8 @@ bool User::editCell(const QString& window, const QString& grid, int row, int col
     };
     for (int attempt = 0; attempt < 60; ++attempt) {
         if (!program_.waitUntil(look, 30000, &last))
-            return fail(QStringLiteral("row %1 of %2 not shown; shown: %3").arg(row).arg(grid, last));
+            return fail(
+                QStringLiteral("row %1 of %2 not shown; shown: %3").arg(row).arg(grid, last));
         if (!at.isEmpty()) break;
         // Scrolled out of sight: the sideways wheel (X's buttons 6 and 7)
         // brings it, without moving the current cell.
@@ -271,8 +273,8 @@ bool User::editCell(const QString& window, const QString& grid, int row, int col
                 return &c;
         return nullptr;
     };
-    auto s = program_.waitUntil([&](const Snapshot& s) { return editorIn(s) != nullptr; }, 10000,
-                                &last);
+    auto s =
+        program_.waitUntil([&](const Snapshot& s) { return editorIn(s) != nullptr; }, 10000, &last);
     if (!s)
         return fail(QStringLiteral("no editor for cell %1,%2 of %3; shown: %4")
                         .arg(row)
@@ -283,7 +285,10 @@ bool User::editCell(const QString& window, const QString& grid, int row, int col
     if (editor->cls.contains(QLatin1String("Combo"))) {
         const int wanted = int(editor->items.indexOf(text));
         if (wanted < 0)
-            return fail(QStringLiteral("the list of cell %1,%2 has no \"%3\"").arg(row).arg(column).arg(text));
+            return fail(QStringLiteral("the list of cell %1,%2 has no \"%3\"")
+                            .arg(row)
+                            .arg(column)
+                            .arg(text));
         const int steps = wanted - editor->index;
         for (int i = 0; i < std::abs(steps); ++i)
             keys << (steps > 0 ? QStringLiteral("Down") : QStringLiteral("Up"));
@@ -335,7 +340,9 @@ bool User::menuItem(const QString& window, const QString& key, const QString& it
             return !at.isEmpty();
         },
         10000, &last);
-    if (!s) return fail(QStringLiteral("menu entry %1 of %2 not shown; shown: %3").arg(item, key, last));
+    if (!s)
+        return fail(
+            QStringLiteral("menu entry %1 of %2 not shown; shown: %3").arg(item, key, last));
     return input_.click(at.center());
 }
 
@@ -396,7 +403,8 @@ QString User::answerInput(const QString& text, const QString& shot) {
     if (!program_.waitUntil(
             [&](const Snapshot& s) {
                 const Window* m = s.modal();
-                const auto e = m ? m->ofClass(QStringLiteral("QLineEdit")) : QVector<const Control*>();
+                const auto e =
+                    m ? m->ofClass(QStringLiteral("QLineEdit")) : QVector<const Control*>();
                 return !e.isEmpty() && e.first()->text == text;
             },
             10000)) {
@@ -454,8 +462,10 @@ bool User::answerFile(const QString& path, const QString& shot) {
 bool User::close(const QString& window) {
     const auto w = this->window(window);
     if (!w) return false;
-    const QPoint title(w->frame.center().x(), w->frame.top() + (w->rect.top() - w->frame.top()) / 2);
-    if (w->rect.top() <= w->frame.top()) return fail(QStringLiteral("%1 has no title bar").arg(window));
+    const QPoint title(w->frame.center().x(),
+                       w->frame.top() + (w->rect.top() - w->frame.top()) / 2);
+    if (w->rect.top() <= w->frame.top())
+        return fail(QStringLiteral("%1 has no title bar").arg(window));
     if (!input_.click(title) || !input_.key(QStringLiteral("alt+F4"))) return false;
     if (!program_.waitGone(window))
         return fail(QStringLiteral("%1 stays open after Alt+F4; %2").arg(window, boxShown()));
@@ -466,12 +476,16 @@ bool User::pressAndWaitGone(const QString& window, const QString& name) {
     if (!press(window, name)) return false;
     QString last;
     auto s = program_.waitUntil(
-        [&](const Snapshot& s) { return !s.find(window) || (s.modal() && s.modal()->name != window); },
+        [&](const Snapshot& s) {
+            return !s.find(window) || (s.modal() && s.modal()->name != window);
+        },
         30000, &last);
-    if (!s) return fail(QStringLiteral("%1 stays open after %2; shown: %3").arg(window, name, last));
+    if (!s)
+        return fail(QStringLiteral("%1 stays open after %2; shown: %3").arg(window, name, last));
     if (s->find(window))
-        return fail(QStringLiteral("%1 shows a box after %2: %3")
-                        .arg(window, name, s->modal()->cls + QStringLiteral(" ") + s->modal()->texts()));
+        return fail(
+            QStringLiteral("%1 shows a box after %2: %3")
+                .arg(window, name, s->modal()->cls + QStringLiteral(" ") + s->modal()->texts()));
     return true;
 }
 
@@ -482,8 +496,10 @@ QString User::boxShown() {
 }
 
 bool User::shotOf(const Window& w, const QString& name) {
-    const QString file =
-        QStringLiteral("%1/%2-%3.png").arg(folder_).arg(++shots_, 2, 10, QLatin1Char('0')).arg(name);
+    const QString file = QStringLiteral("%1/%2-%3.png")
+                             .arg(folder_)
+                             .arg(++shots_, 2, 10, QLatin1Char('0'))
+                             .arg(name);
     if (!program_.grab(w, file)) return fail(QStringLiteral("no picture of %1").arg(w.name));
     return true;
 }
