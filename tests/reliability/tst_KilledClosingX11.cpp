@@ -188,8 +188,12 @@ class tst_KilledClosingX11 : public QObject {
             prepararMes();
             PASO(entrarAlCierre());
             PASO(confirmarCierre());
-            // From the click to a little past the usual end.
-            QThread::msleep(duracion * ronda * 5 / (4 * (kRondas - 1)));
+            // From the click to the usual end; the last round once the
+            // commit is seen, so that one kill surely comes after it.
+            if (ronda + 1 < kRondas)
+                QThread::msleep(duracion * ronda / (kRondas - 1));
+            else
+                QVERIFY(esperar([&] { return cerrado(); }, 300000));
             programa_->kill();
             const QString donde = QStringLiteral("ronda %1 de %2 ms, %3 horas")
                                       .arg(ronda)
