@@ -7,7 +7,8 @@ VELTRANO_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-base-dev-tools
     libsqliteodbc odbc-postgresql libsodium-dev libxlsxwriter-dev zlib1g-dev fonts-dejavu-core
     fonts-liberation2 fonts-wine)
 # What the tests need besides.
-VELTRANO_TEST_PACKAGES=(xvfb xauth poppler-utils python3-openpyxl postgresql openssl)
+VELTRANO_TEST_PACKAGES=(xvfb xauth xdotool x11-xserver-utils openbox poppler-utils python3-openpyxl postgresql
+    openssl)
 
 VELTRANO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
