@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TourRoad.h"
 #include "admin/AdminFixture.h"
 #include "admin/frmAdministrador.h"
 #include "admin/frmMantActividades.h"
@@ -70,16 +71,9 @@ using vt::test::editCell;
 using vt::test::press;
 using vt::test::typeInto;
 using TDB = vt::test::TestDatabase;
+using namespace vt::test::tour;
 
 namespace {
-
-const QString kAna = QStringLiteral("1234567-8");  // "comun", in INFO and MATE
-const QString kInfo = QStringLiteral("INFO");
-// What the administrator adds: an area, a staff member in it and their user.
-const QString kQuim = QStringLiteral("QUIM");
-const QString kQuimico = QStringLiteral("7777777-7");
-const QString kLoginQuimica = QStringLiteral("mzorrilla");
-const QString kClaveQuimica = QStringLiteral("Lab-2024ñ");
 
 QString carpetaDeFotos() {
     const QString dir = QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
@@ -148,11 +142,6 @@ QWidget* abrirDesdeMenu(QWidget* menu, const QString& boton, const QString& vent
 
 vt::forms::Toolbar* barra(QWidget* consola) {
     return control<vt::forms::Toolbar>(consola, QStringLiteral("tbrBarraHerramientas"));
-}
-
-long horasDeAna(const QString& tabla) {
-    return TDB::count(tabla, QStringLiteral("FUNCEDULA = ? AND HORFECHA = ?"),
-                      {kAna, QDate::currentDate()});
 }
 
 // The row of a data control's recordset whose column holds the value.
@@ -256,11 +245,7 @@ class tst_Tour : public QObject {
         }
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), antes + 2);
         QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 2L);
-        const qlonglong docente =
-            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
-                                       "AND HORFECHA = ?"),
-                        {kAna, QStringLiteral("CLAS"), QDate::currentDate()})
-                .toLongLong();
+        const qlonglong docente = bloqueDeAna(QStringLiteral("CLAS"));
         QCOMPARE(
             TDB::scalar(QStringLiteral("SELECT MATID FROM HORAS_RUBROS_MATERIAS WHERE HORID = ?"),
                         {docente})
@@ -290,11 +275,7 @@ class tst_Tour : public QObject {
             3.0);
         vt::test::consoles::activate(static_cast<vt::forms::Form*>(consola));
 
-        const qlonglong otra =
-            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
-                                       "AND HORFECHA = ?"),
-                        {kAna, QStringLiteral("REUN"), QDate::currentDate()})
-                .toLongLong();
+        const qlonglong otra = bloqueDeAna(QStringLiteral("REUN"));
         fila = filaCon(adc, QStringLiteral("HORID"), otra);
         QVERIFY(fila >= 0);
         grilla->clickRow(fila);
@@ -547,26 +528,14 @@ class tst_Tour : public QObject {
             control<vt::forms::DataGrid>(funcionarios, QStringLiteral("dtgContratos"));
         QCOMPARE(contratos->rowCount(), 0);
         press(control(funcionarios, QStringLiteral("cmdNuevoContrato")));
-        const QStringList contrato = {QStringLiteral("ICEN"),  kQuim,
-                                      QStringLiteral("B"),     QStringLiteral("20"),
-                                      QStringLiteral("180,5"), QStringLiteral("Pesos Uruguayos"),
-                                      QStringLiteral("8:00"),  QStringLiteral("12:00")};
-        for (int i = 0; i < contrato.size(); ++i)
-            QVERIFY2(editCell(contratos, 0, i, contrato[i]), qPrintable(contrato[i]));
+        for (int i = 0; i < kContratoQuimico.size(); ++i)
+            QVERIFY2(editCell(contratos, 0, i, kContratoQuimico[i]),
+                     qPrintable(kContratoQuimico[i]));
         foto(funcionarios, QStringLiteral("administrador-funcionarios"));
         press(control(funcionarios, QStringLiteral("cmdGuardarContrato")));
         QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
-        QCOMPARE(TDB::count(
-                     QStringLiteral("FUNCIONARIOS_INSTITUTOS"),
-                     QStringLiteral("FUNCEDULA = ? AND INSID = ? AND AREID = ? AND "
-                                    "FUNINSMONEDA = ?"),
-                     {kQuimico, QStringLiteral("ICEN"), kQuim, QStringLiteral("Pesos Uruguayos")}),
-                 1L);
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNINSVALOR_HORA FROM FUNCIONARIOS_INSTITUTOS "
-                                            "WHERE FUNCEDULA = ?"),
-                             {kQuimico})
-                     .toDouble(),
-                 180.5);
+        verificarContratoQuimico();
+        if (QTest::currentTestFailed()) return;
         DefaultInstance<vt::admin::frmMantFuncionarios>::unload();
         vt::test::flushDeferredDeletes();
 
@@ -584,20 +553,8 @@ class tst_Tour : public QObject {
         foto(usuarios, QStringLiteral("administrador-usuarios"));
         press(control(usuarios, QStringLiteral("cmdGuardar")));
         QVERIFY2(Boxes::shown().isEmpty(), qPrintable(primerAviso()));
-        const QString guardada =
-            TDB::scalar(QStringLiteral("SELECT USUPASSWORD FROM USUARIOS WHERE USULOGIN = ?"),
-                        {kLoginQuimica})
-                .toString();
-        QVERIFY2(vt::data::isPasswordHash(guardada), qPrintable(guardada));
-        QVERIFY(!guardada.contains(kClaveQuimica));
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM USUARIOS WHERE USULOGIN = ?"),
-                             {kLoginQuimica})
-                     .toString(),
-                 kQuimico);
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT PERID FROM USUARIOS WHERE USULOGIN = ?"),
-                             {kLoginQuimica})
-                     .toInt(),
-                 5);
+        verificarUsuarioQuimica();
+        if (QTest::currentTestFailed()) return;
         DefaultInstance<vt::admin::frmMantUsuarios>::unload();
         salir();
 

@@ -8,13 +8,11 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <functional>
 
+#include "TourRoad.h"
 #include "X11Session.h"
 #include "X11User.h"
 #include "data/PasswordHash.h"
@@ -26,82 +24,38 @@
 
 using namespace vt::test::x11;
 using TDB = vt::test::TestDatabase;
+using namespace vt::test::tour;
 
 namespace {
-
-const QString kAna = QStringLiteral("1234567-8");  // "comun", in INFO and MATE
-const QString kInfo = QStringLiteral("INFO");
-const QString kQuim = QStringLiteral("QUIM");
-const QString kQuimico = QStringLiteral("7777777-7");
-const QString kLoginQuimica = QStringLiteral("mzorrilla");
-const QString kClaveQuimica = QStringLiteral("Lab-2024ñ");
 
 QString carpetaDeFotos() {
     return QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
            (TDB::isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite"));
 }
 
-// The program writes on its own time: a check of the database waits for it.
-bool enLaBase(const std::function<bool()>& condicion, int ms = 20000) {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms) return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-long horasDeAna(const QString& tabla) {
-    return TDB::count(tabla, QStringLiteral("FUNCEDULA = ? AND HORFECHA = ?"),
-                      {kAna, QDate::currentDate()});
-}
-
-bool bandera(const QString& columna, const QVariant& id) {
-    return vt::db::flagValue(
-               TDB::scalar(
-                   QStringLiteral("SELECT %1 FROM CIERREMESES WHERE CIEMESID = ?").arg(columna),
-                   {id}))
-        .value_or(false);
-}
-
 }  // namespace
 
-#define PASO(accion) QVERIFY2((accion), qPrintable(u().error()))
+#define PASO(accion) QVERIFY2((accion), qPrintable(mesa_.error()))
 
 class tst_TourX11 : public QObject {
     Q_OBJECT
 
     QTemporaryDir carpeta_;
-    VirtualDisplay pantalla_;
-    std::unique_ptr<Input> teclado_;
-    std::unique_ptr<Program> programa_;
-    std::unique_ptr<User> usuario_;
-    int fotos_ = 0;
+    Desk mesa_;
 
-    User& u() { return *usuario_; }
+    User& u() { return mesa_.user(); }
 
     // Starts the program and logs in through its login dialog; false with
-    // the reason in u().error() when the main window does not open.
+    // the reason in mesa_.error() when the main window does not open.
     bool entrar(const QString& login, const QString& clave, const QString& ventana) {
-        programa_ = std::make_unique<Program>(pantalla_);
-        usuario_ = std::make_unique<User>(*programa_, *teclado_, carpetaDeFotos(), fotos_);
-        QString error;
-        if (!programa_->start(&error)) return false;
-        const QString dialogo = QStringLiteral("frmLogin");
-        return u().window(dialogo) && u().typeInto(dialogo, QStringLiteral("txtLogin"), login) &&
-               u().typeInto(dialogo, QStringLiteral("txtPassword"), clave) &&
-               u().shot(dialogo, QStringLiteral("login-") + login) &&
-               u().press(dialogo, QStringLiteral("cmdOK")) && u().window(ventana) &&
-               u().shot(ventana, ventana);
+        return mesa_.logIn(login, clave, ventana, carpetaDeFotos(), true);
     }
 
     // Leaves through the console's "Salir" (or the button named): the
     // program ends by itself, without an error.
     void salir(const QString& ventana, const QString& boton = QStringLiteral("salir")) {
         QVERIFY2(u().press(ventana, boton), qPrintable(u().error()));
-        QCOMPARE(programa_->waitForExit(), 0);
-        fotos_ = u().shots();
+        QCOMPARE(mesa_.program().waitForExit(), 0);
     }
 
     // Prints the shown report to a PDF file through its toolbar and the
@@ -112,7 +66,7 @@ class tst_TourX11 : public QObject {
             !u().press(informe, QStringLiteral("exportar")) ||
             !u().answerFile(ruta, nombre + QStringLiteral("-archivo")))
             return {};
-        if (!enLaBase([&] { return QFileInfo(ruta).size() > 0; })) return {};
+        if (!eventually([&] { return QFileInfo(ruta).size() > 0; })) return {};
         const QStringList paginas = vt::test::pdfPages(ruta);
         return u().close(informe) ? paginas : QStringList();
     }
@@ -120,15 +74,14 @@ class tst_TourX11 : public QObject {
   private slots:
     void initTestCase() {
         QString error;
-        QVERIFY2(pantalla_.start(&error), qPrintable(error));
+        QVERIFY2(mesa_.start(&error), qPrintable(error));
         QVERIFY2(prepareDemoDatabase(carpeta_, &error), qPrintable(error));
-        teclado_ = std::make_unique<Input>(pantalla_);
         QDir(carpetaDeFotos()).removeRecursively();
     }
     void cleanup() {
-        if (programa_ && programa_->running()) {
+        if (mesa_.running()) {
             qWarning("%s", qPrintable(u().boxShown()));
-            programa_->kill();
+            mesa_.kill();
         }
     }
 
@@ -180,14 +133,10 @@ class tst_TourX11 : public QObject {
             PASO(u().pressAndWaitGone(registro, QStringLiteral("cmdGuardar")));
             ++hechos;
             QVERIFY(
-                enLaBase([&] { return TDB::count(QStringLiteral("HORAS")) == antes + hechos; }));
+                eventually([&] { return TDB::count(QStringLiteral("HORAS")) == antes + hechos; }));
         }
         QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 2L);
-        const qlonglong docente =
-            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
-                                       "AND HORFECHA = ?"),
-                        {kAna, QStringLiteral("CLAS"), QDate::currentDate()})
-                .toLongLong();
+        const qlonglong docente = bloqueDeAna(QStringLiteral("CLAS"));
         QCOMPARE(
             TDB::scalar(QStringLiteral("SELECT MATID FROM HORAS_RUBROS_MATERIAS WHERE HORID = ?"),
                         {docente})
@@ -207,21 +156,17 @@ class tst_TourX11 : public QObject {
         PASO(u().typeInto(modifico, QStringLiteral("txtHoras"), QStringLiteral("3")));
         PASO(u().shot(modifico, QStringLiteral("modifico")));
         PASO(u().pressAndWaitGone(modifico, QStringLiteral("cmdGuardar")));
-        QVERIFY(enLaBase([&] {
+        QVERIFY(eventually([&] {
             return TDB::scalar(QStringLiteral("SELECT HORHORAS FROM HORAS WHERE HORID = ?"),
                                {docente})
                        .toDouble() == 3.0;
         }));
 
-        const qlonglong otra =
-            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
-                                       "AND HORFECHA = ?"),
-                        {kAna, QStringLiteral("REUN"), QDate::currentDate()})
-                .toLongLong();
+        const qlonglong otra = bloqueDeAna(QStringLiteral("REUN"));
         PASO(u().clickRow(consola, QStringLiteral("dtgMesActual"), {QString::number(otra)}));
         PASO(u().toolbar(consola, QStringLiteral("eliminar")));
         PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("eliminar")).isNull());
-        QVERIFY(enLaBase([&] {
+        QVERIFY(eventually([&] {
             return TDB::count(QStringLiteral("HORAS"), QStringLiteral("HORID = ?"), {otra}) == 0;
         }));
         QCOMPARE(horasDeAna(QStringLiteral("HORAS")), 1L);
@@ -239,11 +184,7 @@ class tst_TourX11 : public QObject {
         PASO(u().clickRow(jefe, QStringLiteral("dtgFuncionarios"), {kAna}));
         PASO(u().toolbar(jefe, QStringLiteral("cambio")));
         // The month's hours shown are now that user's: the block she kept.
-        const QString suya =
-            TDB::scalar(QStringLiteral("SELECT HORID FROM HORAS WHERE FUNCEDULA = ? AND ACTID = ? "
-                                       "AND HORFECHA = ?"),
-                        {kAna, QStringLiteral("CLAS"), QDate::currentDate()})
-                .toString();
+        const QString suya = QString::number(bloqueDeAna(QStringLiteral("CLAS")));
         PASO(u().chooseTab(jefe, QStringLiteral("Mes en curso")));
         PASO(u().clickRow(jefe, QStringLiteral("dtgMesActual"), {suya}));
         PASO(u().shot(jefe, QStringLiteral("jefe-cambio")));
@@ -259,9 +200,9 @@ class tst_TourX11 : public QObject {
         const long solicitudes = TDB::count(QStringLiteral("CIERREMESES"));
         PASO(u().press(jefe, QStringLiteral("cmdSolicitarCierre")));
         PASO(u().press(jefe, QStringLiteral("cmdGuardar")));
-        QVERIFY2(
-            enLaBase([&] { return TDB::count(QStringLiteral("CIERREMESES")) == solicitudes + 1; }),
-            qPrintable(u().boxShown()));
+        QVERIFY2(eventually(
+                     [&] { return TDB::count(QStringLiteral("CIERREMESES")) == solicitudes + 1; }),
+                 qPrintable(u().boxShown()));
         const QVariant id = TDB::scalar(QStringLiteral("SELECT MAX(CIEMESID) FROM CIERREMESES"));
         PASO(u().shot(jefe, QStringLiteral("jefe-solicitud")));
 
@@ -284,7 +225,7 @@ class tst_TourX11 : public QObject {
         PASO(u().press(super, QStringLiteral("chkCierreAutorizado")));
         PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("super-autoriza")).isNull());
         PASO(u().press(super, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([&] { return bandera(QStringLiteral("CIEMESAPROBADO"), id); }),
+        QVERIFY2(eventually([&] { return bandera(QStringLiteral("CIEMESAPROBADO"), id); }),
                  qPrintable(u().boxShown()));
         PASO(u().shot(super, QStringLiteral("super-aprueba")));
         salir(super);
@@ -306,7 +247,7 @@ class tst_TourX11 : public QObject {
         QVERIFY(abiertas > 0);
         PASO(u().press(jefe, QStringLiteral("cmdCerrar")));
         PASO(!u().answer(QStringLiteral("Sí"), QStringLiteral("jefe-confirma-cierre")).isNull());
-        QVERIFY2(enLaBase([&] { return bandera(QStringLiteral("CIEMESCERRADO"), id); }),
+        QVERIFY2(eventually([&] { return bandera(QStringLiteral("CIEMESCERRADO"), id); }),
                  qPrintable(u().boxShown()));
         QCOMPARE(abiertasInfo(), 0L);
         QCOMPARE(TDB::count(QStringLiteral("HHORAS")), archivadas + abiertas);
@@ -353,7 +294,7 @@ class tst_TourX11 : public QObject {
         PASO(u().typeInto(areas, QStringLiteral("txtDescripcion"), QStringLiteral("Química")));
         PASO(u().shot(areas, QStringLiteral("administrador-areas")));
         PASO(u().press(areas, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([] {
+        QVERIFY2(eventually([] {
                      return TDB::scalar(QStringLiteral("SELECT AREDESCRIPCION FROM AREAS WHERE "
                                                        "AREID = ?"),
                                         {kQuim})
@@ -371,7 +312,7 @@ class tst_TourX11 : public QObject {
         PASO(u().typeInto(actividades, QStringLiteral("txtDescripcion"),
                           QStringLiteral("Laboratorio")));
         PASO(u().press(actividades, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([] {
+        QVERIFY2(eventually([] {
                      return TDB::count(QStringLiteral("ACTIVIDADES"), QStringLiteral("ACTID = ?"),
                                        {QStringLiteral("LABQ")}) == 1;
                  }),
@@ -382,7 +323,7 @@ class tst_TourX11 : public QObject {
         PASO(u().waitText(actividades, QStringLiteral("txtCodigo"), QStringLiteral("LABQ")));
         PASO(u().choose(actividades, QStringLiteral("dtcAreas"), QStringLiteral("Química")));
         PASO(u().press(actividades, QStringLiteral("cmdAgregar")));
-        QVERIFY2(enLaBase([] {
+        QVERIFY2(eventually([] {
                      return TDB::count(QStringLiteral("AREAS_ACTIVIDADES"),
                                        QStringLiteral("AREID = ? AND ACTID = ?"),
                                        {kQuim, QStringLiteral("LABQ")}) == 1;
@@ -401,7 +342,7 @@ class tst_TourX11 : public QObject {
         PASO(
             u().typeInto(funcionarios, QStringLiteral("txtApellidos"), QStringLiteral("Zorrilla")));
         PASO(u().press(funcionarios, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([] {
+        QVERIFY2(eventually([] {
                      return TDB::scalar(QStringLiteral("SELECT FUNAPELLIDOS FROM FUNCIONARIOS "
                                                        "WHERE FUNCEDULA = ?"),
                                         {kQuimico})
@@ -410,27 +351,14 @@ class tst_TourX11 : public QObject {
                  qPrintable(u().boxShown()));
         PASO(u().clickRow(funcionarios, QStringLiteral("dtgFuncionarios"), {kQuimico}));
         PASO(u().press(funcionarios, QStringLiteral("cmdNuevoContrato")));
-        const QStringList contrato = {QStringLiteral("ICEN"),  kQuim,
-                                      QStringLiteral("B"),     QStringLiteral("20"),
-                                      QStringLiteral("180,5"), QStringLiteral("Pesos Uruguayos"),
-                                      QStringLiteral("8:00"),  QStringLiteral("12:00")};
-        for (int i = 0; i < contrato.size(); ++i)
-            PASO(u().editCell(funcionarios, QStringLiteral("dtgContratos"), 0, i, contrato[i]));
+        for (int i = 0; i < kContratoQuimico.size(); ++i)
+            PASO(u().editCell(funcionarios, QStringLiteral("dtgContratos"), 0, i,
+                              kContratoQuimico[i]));
         PASO(u().shot(funcionarios, QStringLiteral("administrador-funcionarios")));
         PASO(u().press(funcionarios, QStringLiteral("cmdGuardarContrato")));
-        QVERIFY2(enLaBase([] {
-                     return TDB::count(QStringLiteral("FUNCIONARIOS_INSTITUTOS"),
-                                       QStringLiteral("FUNCEDULA = ? AND INSID = ? AND AREID = ? "
-                                                      "AND FUNINSMONEDA = ?"),
-                                       {kQuimico, QStringLiteral("ICEN"), kQuim,
-                                        QStringLiteral("Pesos Uruguayos")}) == 1;
-                 }),
-                 qPrintable(u().boxShown()));
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNINSVALOR_HORA FROM FUNCIONARIOS_INSTITUTOS "
-                                            "WHERE FUNCEDULA = ?"),
-                             {kQuimico})
-                     .toDouble(),
-                 180.5);
+        QVERIFY2(eventually(contratoQuimicoGuardado), qPrintable(u().boxShown()));
+        verificarContratoQuimico();
+        if (QTest::currentTestFailed()) return;
         PASO(u().close(funcionarios));
 
         // A common user for that member, with a typed password.
@@ -445,25 +373,9 @@ class tst_TourX11 : public QObject {
         PASO(u().typeInto(usuarios, QStringLiteral("txtPassword"), kClaveQuimica));
         PASO(u().shot(usuarios, QStringLiteral("administrador-usuarios")));
         PASO(u().press(usuarios, QStringLiteral("cmdGuardar")));
-        QVERIFY2(enLaBase([] {
-                     return TDB::count(QStringLiteral("USUARIOS"), QStringLiteral("USULOGIN = ?"),
-                                       {kLoginQuimica}) == 1;
-                 }),
-                 qPrintable(u().boxShown()));
-        const QString guardada =
-            TDB::scalar(QStringLiteral("SELECT USUPASSWORD FROM USUARIOS WHERE USULOGIN = ?"),
-                        {kLoginQuimica})
-                .toString();
-        QVERIFY2(vt::data::isPasswordHash(guardada), qPrintable(guardada));
-        QVERIFY(!guardada.contains(kClaveQuimica));
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT FUNCEDULA FROM USUARIOS WHERE USULOGIN = ?"),
-                             {kLoginQuimica})
-                     .toString(),
-                 kQuimico);
-        QCOMPARE(TDB::scalar(QStringLiteral("SELECT PERID FROM USUARIOS WHERE USULOGIN = ?"),
-                             {kLoginQuimica})
-                     .toInt(),
-                 5);
+        QVERIFY2(eventually(usuarioQuimicaGuardado), qPrintable(u().boxShown()));
+        verificarUsuarioQuimica();
+        if (QTest::currentTestFailed()) return;
         PASO(u().close(usuarios));
         salir(menu, QStringLiteral("cmdSalir"));
 

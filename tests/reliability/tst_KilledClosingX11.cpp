@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <functional>
 
 #include "X11Session.h"
 #include "X11User.h"
@@ -33,16 +32,6 @@ const QString kJefe = QStringLiteral("frmJefeArea");
 // Enough open hours of the area for a closing that takes a while.
 constexpr long kHorasDelMes = 20000;
 
-bool esperar(const std::function<bool()>& condicion, int ms) {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!condicion()) {
-        if (reloj.elapsed() > ms) return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 // Where two states part, for a failure's message.
 QString diferencia(const QStringList& a, const QStringList& b) {
     for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
@@ -57,21 +46,18 @@ QString hoy() {
 
 }  // namespace
 
-#define PASO(accion) QVERIFY2((accion), qPrintable(u().error()))
+#define PASO(accion) QVERIFY2((accion), qPrintable(mesa_.error()))
 
 class tst_KilledClosingX11 : public QObject {
     Q_OBJECT
 
     QTemporaryDir carpeta_;
-    VirtualDisplay pantalla_;
-    std::unique_ptr<Input> teclado_;
-    std::unique_ptr<Program> programa_;
-    std::unique_ptr<User> usuario_;
+    Desk mesa_;
     qlonglong solicitud_ = 0;
     QStringList antes_, despues_;
     long seMueven_ = 0;
 
-    User& u() { return *usuario_; }
+    User& u() { return mesa_.user(); }
 
     // The demo database, the area's hours doubled over and over, and the
     // area head's request for this month, cut off today, approved.
@@ -111,18 +97,11 @@ class tst_KilledClosingX11 : public QObject {
 
     // Starts the program, logs in as the area head and shows the closing tab.
     bool entrarAlCierre() {
-        programa_ = std::make_unique<Program>(pantalla_);
-        usuario_ = std::make_unique<User>(
-            *programa_, *teclado_,
-            QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
-                (TDB::isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite")));
-        QString error;
-        if (!programa_->start(&error)) return false;
-        const QString login = QStringLiteral("frmLogin");
-        return u().window(login) &&
-               u().typeInto(login, QStringLiteral("txtLogin"), QStringLiteral("jefe")) &&
-               u().typeInto(login, QStringLiteral("txtPassword"), QStringLiteral("jefe1")) &&
-               u().press(login, QStringLiteral("cmdOK")) && u().window(kJefe, 60000) &&
+        return mesa_.logIn(
+                   QStringLiteral("jefe"), QStringLiteral("jefe1"), kJefe,
+                   QStringLiteral(VELTRANO_SCREENSHOT_DIR "/") +
+                       (TDB::isPostgres() ? QStringLiteral("postgres") : QStringLiteral("sqlite")),
+                   false, 60000) &&
                u().chooseTab(kJefe, QStringLiteral("Cierre de mes"));
     }
 
@@ -134,13 +113,13 @@ class tst_KilledClosingX11 : public QObject {
                           {hoy(), hoy(), QStringLiteral("Si")}) ||
             !u().press(kJefe, QStringLiteral("cmdCerrar")))
             return false;
-        auto s = programa_->waitUntil(
+        auto s = mesa_.program().waitUntil(
             [](const Snapshot& s) {
                 return s.modal() && s.modal()->cls == QLatin1String("QMessageBox");
             },
             30000);
         const Control* si = s ? s->modal()->button(QStringLiteral("Sí")) : nullptr;
-        return si && teclado_->click(si->centre());
+        return si && mesa_.input().click(si->centre());
     }
 
     bool cerrado() {
@@ -153,13 +132,10 @@ class tst_KilledClosingX11 : public QObject {
   private slots:
     void initTestCase() {
         QString error;
-        QVERIFY2(pantalla_.start(&error), qPrintable(error));
+        QVERIFY2(mesa_.start(&error), qPrintable(error));
         QVERIFY2(prepareDemoDatabase(carpeta_, &error), qPrintable(error));
-        teclado_ = std::make_unique<Input>(pantalla_);
     }
-    void cleanup() {
-        if (programa_) programa_->kill();
-    }
+    void cleanup() { mesa_.kill(); }
 
     void killedAndStartedAgain() {
         // A whole closing, untouched: how long it takes, and the state after.
@@ -169,7 +145,7 @@ class tst_KilledClosingX11 : public QObject {
         PASO(confirmarCierre());
         QElapsedTimer reloj;
         reloj.start();
-        QVERIFY(esperar([&] { return cerrado(); }, 300000));
+        QVERIFY(eventually([&] { return cerrado(); }, 300000));
         const qint64 duracion = reloj.elapsed();
         // The list shows the month closed once the program is back.
         PASO(u().clickRow(kJefe, QStringLiteral("dtgCierreMeses"),
@@ -180,7 +156,7 @@ class tst_KilledClosingX11 : public QObject {
         QCOMPARE(TDB::count(QStringLiteral("HORAS"), QStringLiteral("AREID = ? AND HORFECHA <= ?"),
                             {kInfo, QDate::currentDate()}),
                  0L);
-        programa_->kill();
+        mesa_.kill();
 
         int vecesAntes = 0, vecesDespues = 0;
         constexpr int kRondas = 6;
@@ -193,8 +169,8 @@ class tst_KilledClosingX11 : public QObject {
             if (ronda + 1 < kRondas)
                 QThread::msleep(duracion * ronda / (kRondas - 1));
             else
-                QVERIFY(esperar([&] { return cerrado(); }, 300000));
-            programa_->kill();
+                QVERIFY(eventually([&] { return cerrado(); }, 300000));
+            mesa_.kill();
             const QString donde = QStringLiteral("ronda %1 de %2 ms, %3 horas")
                                       .arg(ronda)
                                       .arg(duracion)
@@ -210,14 +186,14 @@ class tst_KilledClosingX11 : public QObject {
             PASO(entrarAlCierre());
             if (antes) {
                 PASO(confirmarCierre());
-                QVERIFY2(esperar([&] { return cerrado(); }, 300000), qPrintable(donde));
+                QVERIFY2(eventually([&] { return cerrado(); }, 300000), qPrintable(donde));
             }
             PASO(u().clickRow(kJefe, QStringLiteral("dtgCierreMeses"),
                               {hoy(), hoy(), QStringLiteral("Si"), QStringLiteral("Si")}));
             const QStringList final = estado();
             QVERIFY2(final == despues_,
                      qPrintable(donde + QStringLiteral(": ") + diferencia(final, despues_)));
-            programa_->kill();
+            mesa_.kill();
         }
         qInfo(
             "killed %d times before the commit, %d times after it (closing of %lld ms, %ld hours)",

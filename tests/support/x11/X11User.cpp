@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
@@ -507,6 +508,47 @@ bool User::shotOf(const Window& w, const QString& name) {
 bool User::shot(const QString& window, const QString& name) {
     const auto w = this->window(window);
     return w && shotOf(*w, name);
+}
+
+bool Desk::start(QString* error) {
+    if (!display_.start(error)) return false;
+    input_ = std::make_unique<Input>(display_);
+    return true;
+}
+
+bool Desk::logIn(const QString& login, const QString& password, const QString& window,
+                 const QString& shotFolder, bool keepShots, int ms) {
+    const int firstShot = user_ ? user_->shots() : 0;
+    user_.reset();
+    program_ = std::make_unique<Program>(display_);
+    user_ = std::make_unique<User>(*program_, *input_, shotFolder, firstShot);
+    startError_.clear();
+    if (!program_->start(&startError_)) return false;
+    const QString dialog = QStringLiteral("frmLogin");
+    return user_->window(dialog) && user_->typeInto(dialog, QStringLiteral("txtLogin"), login) &&
+           user_->typeInto(dialog, QStringLiteral("txtPassword"), password) &&
+           (!keepShots || user_->shot(dialog, QStringLiteral("login-") + login)) &&
+           user_->press(dialog, QStringLiteral("cmdOK")) && user_->window(window, ms) &&
+           (!keepShots || user_->shot(window, window));
+}
+
+void Desk::kill() {
+    if (program_) program_->kill();
+}
+
+QString Desk::error() const {
+    if (!startError_.isEmpty()) return startError_;
+    return user_ ? user_->error() : QString();
+}
+
+bool eventually(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 }  // namespace vt::test::x11

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 #include "X11Session.h"
 
@@ -79,5 +81,36 @@ class User {
     QString error_;
     int shots_ = 0;
 };
+
+// A test's own display and keyboard, and the program on it, started anew
+// for every login as its users start it.
+class Desk {
+  public:
+    // The display and its keyboard; false with the reason.
+    bool start(QString* error);
+    // Starts the program and logs in through its login dialog; false (and
+    // error()) when the main window of that name does not open. Pictures go
+    // to the folder, numbered on across logins; with keepShots, of the
+    // dialog and of the window too.
+    bool logIn(const QString& login, const QString& password, const QString& window,
+               const QString& shotFolder, bool keepShots, int ms = 30000);
+    User& user() { return *user_; }
+    Program& program() { return *program_; }
+    Input& input() { return *input_; }
+    bool running() const { return program_ && program_->running(); }
+    void kill();
+    // Why the last step failed: the program's start or the user's step.
+    QString error() const;
+
+  private:
+    VirtualDisplay display_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Program> program_;
+    std::unique_ptr<User> user_;
+    QString startError_;
+};
+
+// Polls until the condition holds: the program writes on its own time.
+bool eventually(const std::function<bool()>& condition, int ms = 20000);
 
 }  // namespace vt::test::x11
