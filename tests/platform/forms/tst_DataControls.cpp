@@ -80,11 +80,7 @@ struct AreasOnAGrid {
         grid.show();
         txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
     }
-    void clickRow(int row) {
-        QTableView* view = grid.view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-    }
+    void clickRow(int row) { vt::test::clickCell(&grid, row); }
     DataControl adc;
     DataGrid grid;
     BoundTextBox txtDescripcion;
@@ -599,9 +595,8 @@ void TestDataControls::gridOverJoinedQuery() {
     QCOMPARE(grid.view()->currentIndex().row(), 0);
 
     // The user clicks the last row: it becomes the data control's current row.
+    vt::test::clickCell(&grid, 2, 1);
     QTableView* view = grid.view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(2, 1)).center());
     QCOMPARE(adc.Recordset().AbsolutePosition(), 3L);
     QCOMPARE(adc.Recordset().Fields(QStringLiteral("ActDescripcion")).toString(),
              QStringLiteral("Tutorías"));
