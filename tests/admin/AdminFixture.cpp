@@ -36,34 +36,6 @@ void closeAllWindows() {
     flushDeferredDeletes();
 }
 
-QStringList column(vt::forms::DataGrid* grid, int column) {
-    QStringList cells;
-    for (int row = 0; row < grid->rowCount(); ++row) cells << grid->cellText(row, column);
-    return cells;
-}
-
-QStringList captions(vt::forms::DataGrid* grid) {
-    QStringList texts;
-    for (int c = 0; c < grid->columnCount(); ++c) texts << grid->Columns(c).caption;
-    return texts;
-}
-
-void clickCell(vt::forms::DataGrid* grid, int row, int column) {
-    QTableView* view = grid->view();
-    const QModelIndex index = view->model()->index(row, column);
-    if (!index.isValid())
-        qFatal("no cell %d,%d in %s", row, column, qPrintable(grid->objectName()));
-    view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-}
-
-bool clickRowWith(vt::forms::DataGrid* grid, int column, const QString& text) {
-    const int row = int(admin::column(grid, column).indexOf(text));
-    if (row < 0) return false;
-    clickCell(grid, row, column);
-    return true;
-}
-
 int enabledCount(QWidget* window, const QStringList& names) {
     int count = 0;
     for (const QString& name : names) count += control(window, name)->isEnabled() ? 1 : 0;

@@ -22,7 +22,11 @@ namespace vt::test::admin {
 using vt::forms::DataGrid;
 using vt::forms::twips;
 using vt::test::Boxes;
+using vt::test::captions;
 using vt::test::choose;
+using vt::test::clickCell;
+using vt::test::clickRowWith;
+using vt::test::column;
 using vt::test::control;
 using vt::test::editCell;
 using vt::test::flushDeferredDeletes;
@@ -50,13 +54,6 @@ bool isOpen() {
     return vt::forms::DefaultInstance<Window>::isLoaded();
 }
 
-// A grid's cells as shown, one column, from the first row to the last.
-QStringList column(vt::forms::DataGrid* grid, int column);
-QStringList captions(vt::forms::DataGrid* grid);
-// Clicks a cell of a grid with the mouse.
-void clickCell(vt::forms::DataGrid* grid, int row, int column = 0);
-// Clicks the row whose cell in the column shows the text; false when none does.
-bool clickRowWith(vt::forms::DataGrid* grid, int column, const QString& text);
 // How many of the named controls of the window are enabled.
 int enabledCount(QWidget* window, const QStringList& names);
 // The row the grid shows as current, or -1.

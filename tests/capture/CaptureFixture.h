@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/forms/Form.h"
 #include "support/Controls.h"
+#include "support/KeyboardAccess.h"
 #include "support/Rows.h"
 #include "support/TestSupport.h"
 
@@ -107,6 +108,26 @@ class HoursWindowTest {
     bool windowOpen() {
         flushDeferredDeletes();
         return vt::forms::DefaultInstance<Window>::isLoaded();
+    }
+
+    // Presses "Guardar": the block is stored without a message and the window
+    // closes.
+    void save() {
+        press(c("cmdGuardar"));
+        QVERIFY2(vt::test::Boxes::shown().isEmpty(),
+                 vt::test::Boxes::shown().isEmpty()
+                     ? ""
+                     : qPrintable(vt::test::Boxes::shown().first().text));
+        QVERIFY(!windowOpen());
+    }
+
+    // Keyboard only, on a tab of the window: every label names the control
+    // beside it, and Tab walks the controls in 'order' from its first one.
+    void checkKeyboardWalk(QWidget* window, int tab, const QStringList& order) {
+        vt::test::chooseTab(c<QTabWidget>(QStringLiteral("tabRegistroHoras")), tab);
+        VT_VERIFY_KEYBOARD_ACCESS(window);
+        QCOMPARE(vt::test::keyboard::tabWalk(window, c(order.first()), 40).join(QLatin1Char(' ')),
+                 order.join(QLatin1Char(' ')));
     }
 
     // "Cerrar" or the window's close box.

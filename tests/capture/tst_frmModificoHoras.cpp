@@ -60,12 +60,6 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         window.Show();
         return window;
     }
-    void save() {
-        press(c("cmdGuardar"));
-        QVERIFY2(Boxes::shown().isEmpty(),
-                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
-        QVERIFY(!windowOpen());
-    }
     long teachingRows() { return TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")); }
 
   private slots:
@@ -109,11 +103,7 @@ class TestFrmModificoHoras : public QObject, HoursWindowTest<frmModificoHoras> {
         QFETCH(int, tab);
         QFETCH(QStringList, order);
         frmModificoHoras& window = open(storedBlock(teaching));
-        c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
-        VT_VERIFY_KEYBOARD_ACCESS(&window);
-        namespace kb = vt::test::keyboard;
-        QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
-                 order.join(QLatin1Char(' ')));
+        checkKeyboardWalk(&window, tab, order);
     }
 
     void loadShowsTheStoredBlock() {

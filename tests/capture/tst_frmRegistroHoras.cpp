@@ -94,11 +94,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QFETCH(int, tab);
         QFETCH(QStringList, order);
         frmRegistroHoras& window = open(cedula);
-        c<QTabWidget>("tabRegistroHoras")->setCurrentIndex(tab);
-        VT_VERIFY_KEYBOARD_ACCESS(&window);
-        namespace kb = vt::test::keyboard;
-        QCOMPARE(kb::tabWalk(&window, c(order.first()), 40).join(QLatin1Char(' ')),
-                 order.join(QLatin1Char(' ')));
+        checkKeyboardWalk(&window, tab, order);
     }
 
     // Stored blocks of the open period must not reach the new block's controls:
@@ -252,9 +248,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         open(cedula);
         QVERIFY(choose(combo("dtcContratos"), second));
         if (!typedRate.isEmpty()) typeInto(box("txtValorHora"), typedRate);
-        press(c("cmdGuardar"));
-        QVERIFY(Boxes::shown().isEmpty());
-        QVERIFY(!windowOpen());
+        save();
         const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
         QCOMPARE(row.value("funinsid").toString(), second);
         QCOMPARE(row.value("horvalorhora").toDouble(), storedRate);
@@ -393,10 +387,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         typeInto(box("txtValorHora"), QStringLiteral("200"));
         typeInto(box("txtCategoria"), QStringLiteral("B"));
         if (!currency.isNull()) QVERIFY(choose(combo("cboMoneda"), currency));
-        press(c("cmdGuardar"));
-
-        QVERIFY(Boxes::shown().isEmpty());
-        QVERIFY(!windowOpen());
+        save();
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
         QCOMPARE(TDB::count(QStringLiteral("HORAS_RUBROS_MATERIAS")), 0L);
         const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
@@ -489,9 +480,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         fillTeachingBlock();
         TDB::exec(QStringLiteral("INSERT INTO HORAS (HorId, FunCedula, HorFecha) VALUES (?, ?, ?)"),
                   {9000, kBruno, QDate(2024, 3, 1)});
-        press(c("cmdGuardar"));
-        QVERIFY(Boxes::shown().isEmpty());
-        QVERIFY(!windowOpen());
+        save();
 
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 2L);
         const QVariantMap block =
@@ -564,9 +553,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         open();
         typeInto(box("txtHoras"), QStringLiteral("1,2345"));
         typeInto(box("txtValorHora"), QStringLiteral(",12345"));
-        press(c("cmdGuardar"));
-        QVERIFY(Boxes::shown().isEmpty());
-        QVERIFY(!windowOpen());
+        save();
         const QVariantMap row = rowOf(QStringLiteral("SELECT * FROM HORAS"));
         QCOMPARE(row.value("horhoras").toDouble(), 1.2345);
         QCOMPARE(row.value("horvalorhora").toDouble(), 0.12345);
@@ -646,10 +633,7 @@ class TestFrmRegistroHoras : public QObject, HoursWindowTest<frmRegistroHoras> {
         QVERIFY(choose(combo("dtcActividades"), activity));
         if (!budgetLine.isEmpty()) QVERIFY(choose(combo("dtcRubros"), budgetLine));
         QVERIFY(choose(combo("cboTurno"), QStringLiteral("Noche")));
-        press(c("cmdGuardar"));
-        QVERIFY2(Boxes::shown().isEmpty(),
-                 Boxes::shown().isEmpty() ? "" : qPrintable(Boxes::shown().first().text));
-        QVERIFY(!windowOpen());
+        save();
         QCOMPARE(TDB::count(QStringLiteral("HORAS")), 1L);
         const QVariantMap teaching =
             rowOf(QStringLiteral("SELECT HRM.* FROM HORAS H, HORAS_RUBROS_MATERIAS HRM "

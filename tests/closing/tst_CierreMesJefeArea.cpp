@@ -82,12 +82,6 @@ void pulsar(QWidget* tab, const char* name) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-void elegirFila(vt::forms::DataGrid* grid, int row) {
-    QTableView* view = grid->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(row, 0)).center());
-}
-
 QString textoDe(QWidget* tab, const char* name) {
     if (auto* line = tab->findChild<QLineEdit*>(QLatin1String(name))) return line->text();
     if (auto* box = tab->findChild<QPlainTextEdit*>(QLatin1String(name))) return box->toPlainText();
@@ -178,10 +172,7 @@ class tst_CierreMesJefeArea : public QObject {
         QVERIFY(t);
         QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->Caption(),
                  QStringLiteral("ESTADO DE LOS CIERRES DE MES"));
-        QStringList titulos;
-        for (int c = 0; c < control<DataGrid>(t, "dtgCierreMeses")->columnCount(); ++c)
-            titulos << control<DataGrid>(t, "dtgCierreMeses")->Columns(c).caption;
-        QCOMPARE(titulos,
+        QCOMPARE(vt::test::captions(control<DataGrid>(t, "dtgCierreMeses")),
                  (QStringList{"Fecha Solicitud", "Fecha Cierre", "Aprobado", "Desaprobado",
                               "Súper Usuario", "Jéfe de área", "Mes Cerrado", "Archivo de Horas"}));
         QVERIFY(!control<BoundTextBox>(t, "txtMesCierre")->isEnabled());
@@ -279,9 +270,8 @@ class tst_CierreMesJefeArea : public QObject {
         auto* t = abrirJefeArea();
         QVERIFY(t);
         auto* consola = vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::peek();
-        int fila = -1;
-        for (int r = 0; r < control<DataGrid>(consola, "dtgFuncionarios")->rowCount(); ++r)
-            if (control<DataGrid>(consola, "dtgFuncionarios")->cellText(r, 0) == kPablo) fila = r;
+        const int fila = int(
+            vt::test::column(control<DataGrid>(consola, "dtgFuncionarios"), 0).lastIndexOf(kPablo));
         QVERIFY(fila >= 0);
         control<DataGrid>(consola, "dtgFuncionarios")->clickRow(fila);
         control<Toolbar>(consola, "tbrBarraHerramientas")->clickButton(QStringLiteral("cambio"));
@@ -709,7 +699,7 @@ class tst_CierreMesJefeArea : public QObject {
         const qlonglong id = insertSolicitud({});
         auto* t = abrirJefeArea();
         QVERIFY(t);
-        elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
+        vt::test::clickCell(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESAPROBADO = ? WHERE CIEMESID = ?"),
                   {true, id});
         escribir(control<QWidget>(t, "txtComentariosJefeArea"), QStringLiteral(" cambiado"));
@@ -747,7 +737,7 @@ class tst_CierreMesJefeArea : public QObject {
         if (otraSolicitud)
             pulsar(t, "cmdSolicitarCierre");
         else
-            elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 0);
+            vt::test::clickCell(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 0);
         QVERIFY(Boxes::shown().isEmpty());
 
         QCOMPARE(TDB::count(QStringLiteral("CIERREMESES")), 2L);
@@ -820,7 +810,7 @@ class tst_CierreMesJefeArea : public QObject {
         vt::forms::DefaultInstance<vt::consoles::frmJefeArea>::unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         t = abrirJefeArea();
-        elegirFila(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
+        vt::test::clickCell(control<vt::forms::DataGrid>(t, "dtgCierreMeses"), 1);
         TDB::exec(QStringLiteral("UPDATE CIERREMESES SET CIEMESFECHACIERRE = NULL WHERE "
                                  "CIEMESID = ?"),
                   {segunda});

@@ -44,12 +44,6 @@ void elegir(vt::forms::DataCombo* combo, const QString& texto) {
     combo->setCurrentIndex(i);
 }
 
-QStringList columna(const vt::forms::DataGrid* grid, int col) {
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r) out << grid->cellText(r, col);
-    return out;
-}
-
 QStringList items(const vt::forms::DataCombo* combo) {
     QStringList out;
     for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
@@ -98,12 +92,6 @@ void tomar(vt::forms::DataCombo* combo, const QString& texto) {
     QTRY_VERIFY(!lista->isVisible());
 }
 
-void elegirFila(vt::forms::DataGrid* grid, int row) {
-    QTableView* view = grid->view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(row, 0)).center());
-}
-
 int filaDe(vt::forms::DataControl* lista, qlonglong id) {
     const QVariantList ids = vt::test::consoles::columnValues(lista, QStringLiteral("CieMesId"));
     for (int i = 0; i < ids.size(); ++i)
@@ -134,13 +122,11 @@ class tst_CierreMesSuperUsuario : public QObject {
         QVERIFY(t);
         QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->Caption(),
                  QStringLiteral("Cierres de mes correspondientes al área seleccionada:"));
-        QStringList titulos;
-        for (int c = 0; c < control<DataGrid>(t, "dtgCierreMeses")->columnCount(); ++c)
-            titulos << control<DataGrid>(t, "dtgCierreMeses")->Columns(c).caption;
-        QCOMPARE(titulos,
+        QCOMPARE(vt::test::captions(control<DataGrid>(t, "dtgCierreMeses")),
                  (QStringList{"Fecha de cierre", "Fecha de envío", "Funcionario", "Cerrado"}));
         QCOMPARE(control<DataGrid>(t, "dtgCierreMeses")->rowCount(), 4);
-        QStringList nombres = columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
+        QStringList nombres =
+            vt::test::column(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
         nombres.sort();
         QCOMPARE(nombres,
                  (QStringList{"Ferrer,Lucía", "Núñez,Pablo", "Suárez,Marta", "Suárez,Marta"}));
@@ -167,12 +153,13 @@ class tst_CierreMesSuperUsuario : public QObject {
             return a.toLongLong() < b.toLongLong();
         });
         QCOMPARE(enLista, (QVariantList{ids.nov2001, ids.oct2001, ids.nov2000}));
-        QStringList nombres = columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
+        QStringList nombres =
+            vt::test::column(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario);
         nombres.sort();
         QCOMPARE(nombres, (QStringList{"Marta, Suárez", "Marta, Suárez", "Pablo, Núñez"}));
 
         elegir(control<DataCombo>(t, "dtcAreas"), QStringLiteral("Extensión"));
-        QCOMPARE(columna(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario),
+        QCOMPARE(vt::test::column(control<DataGrid>(t, "dtgCierreMeses"), kColFuncionario),
                  QStringList{"Lucía, Ferrer"});
         QCOMPARE(items(control<DataCombo>(t, "dtcAños")), QStringList{"2002"});
     }
@@ -398,12 +385,12 @@ class tst_CierreMesSuperUsuario : public QObject {
         auto* lista = control<vt::forms::DataControl>(t, "adcCierres");
         auto* grilla = control<vt::forms::DataGrid>(t, "dtgCierreMeses");
         auto* autorizado = control<QCheckBox>(t, "chkCierreAutorizado");
-        elegirFila(grilla, filaDe(lista, a));
+        vt::test::clickCell(grilla, filaDe(lista, a));
         Boxes::answer(Yes);
         QTest::mouseClick(autorizado, Qt::LeftButton);
         QCOMPARE(Boxes::shown().size(), 1);
 
-        elegirFila(grilla, filaDe(lista, b));
+        vt::test::clickCell(grilla, filaDe(lista, b));
         QVERIFY(flag(a, QStringLiteral("CIEMESAPROBADO")));
         QVERIFY(!autorizado->isChecked());
         QVERIFY(autorizado->isEnabled());
@@ -420,7 +407,7 @@ class tst_CierreMesSuperUsuario : public QObject {
                      .toString(),
                  QStringLiteral("Falta octubre"));
         // Re-read: A approved and locked, as stored.
-        elegirFila(grilla, filaDe(lista, a));
+        vt::test::clickCell(grilla, filaDe(lista, a));
         QVERIFY(autorizado->isChecked());
         QVERIFY(!autorizado->isEnabled());
     }

@@ -97,12 +97,7 @@ void cargarPresupuesto() {
 // The grid's rows as "hours|amount|currency|type|destination|activity",
 // sorted: the query has no order of its own.
 QStringList filas(vt::forms::DataGrid* grid) {
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 6; ++c) cells << grid->cellText(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
+    QStringList rows = vt::test::gridRows(grid, 6);
     rows.sort();
     return rows;
 }

@@ -109,17 +109,6 @@ void cargarDatos() {
     archive(Block{.fecha = QDate(2024, 4, 30)}, 9001);
 }
 
-// Every cell of a grid as shown.
-QStringList celdas(DataGrid* grid) {
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c) cells << grid->cellText(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 }  // namespace
 
 class tst_ExportarHoras : public QObject {
@@ -312,10 +301,10 @@ class tst_ExportarHoras : public QObject {
     // An area without open hours: no box at all, nothing written.
     void unAreaSinHorasNoExportaNada() {
         abrirConsola(QStringLiteral("A3"));
-        const QStringList antes = celdas(grilla());
+        const QStringList antes = vt::test::gridRows(grilla());
         exportar();
         QVERIFY(Boxes::shown().isEmpty());
-        QCOMPARE(celdas(grilla()), antes);
+        QCOMPARE(vt::test::gridRows(grilla()), antes);
         QCOMPARE(QDir(enHome(QStringLiteral("Documents"))).entryList(QDir::Files), QStringList{});
     }
 
@@ -374,7 +363,7 @@ class tst_ExportarHoras : public QObject {
         const bool modificar =
             control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("modificar");
         QVERIFY(modificar);
-        const QStringList antes = celdas(grilla());
+        const QStringList antes = vt::test::gridRows(grilla());
         QCOMPARE(antes.size(), 2);
         const QDate primera = descendente ? QDate(2024, 5, 9) : QDate(2024, 5, 8);
         QVERIFY(antes.first().startsWith(
@@ -385,7 +374,7 @@ class tst_ExportarHoras : public QObject {
         exportar();
         QVERIFY2(Boxes::shown().last().text.startsWith(aviso),
                  qPrintable(Boxes::shown().last().text));
-        QCOMPARE(celdas(grilla()), antes);
+        QCOMPARE(vt::test::gridRows(grilla()), antes);
         QCOMPARE(control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("modificar"),
                  modificar);
         QCOMPARE(control<Toolbar>(consola_, "tbrBarraHerramientas")->buttonEnabled("eliminar"),

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,12 +14,16 @@
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
+#include "support/PdfReader.h"
 #include "support/SheetSupport.h"
 #include "support/TestSupport.h"
 
 using vt::output::ExcelVb;
 using vt::test::Boxes;
 using namespace vt::sheet;
+using vt::test::pdfText;
+using vt::test::sheet::errorNumberOf;
+using vt::test::sheet::rowsOf;
 using vt::test::sheet::shown;
 
 using Steps = std::function<void(ExcelVb&)>;
@@ -54,19 +57,11 @@ void ejemplo(ExcelVb& xl) {
             xl.SetCell(rows[r][c], QString(QChar(u'A' + c)) + QString::number(4 + r));
 }
 
-
 // "Sheet1!A3:C5" of the active workbook, rows of cells joined by "|".
 QStringList cellsOf(ExcelVb& xl, const QString& where) {
     const QString sheetName = where.section(QLatin1Char('!'), 0, 0);
-    const RangeRef r = parseRange(where.section(QLatin1Char('!'), 1));
     const auto& sheet = static_cast<const Worksheet&>(xl.app()->activeWorkbook()->sheet(sheetName));
-    QStringList rows;
-    for (int row = r.top; row <= r.bottom; ++row) {
-        QStringList cells;
-        for (int col = r.left; col <= r.right; ++col) cells << shown(sheet.value({row, col}));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return rowsOf(sheet, where.section(QLatin1Char('!'), 1));
 }
 
 // The application at a glance: the active workbook's name, its sheets in
@@ -92,23 +87,6 @@ QString factsOf(ExcelVb& xl) {
     }
     return QStringLiteral("%1 [%2] sel=%3 filtro=%4 %5")
         .arg(book->name(), sheets.join(QLatin1Char(',')), selection, filter, visible);
-}
-
-long errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const SheetError& e) {
-        return e.number();
-    }
-    return 0;
-}
-
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Every operation with arguments that would work on the example workbook.

@@ -151,9 +151,9 @@ QString plano(const QString& text) {
 }
 
 int filaDe(vt::forms::DataGrid* grid, const QString& cedula) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (grid->cellText(r, 0) == cedula) return r;
-    qFatal("%s is not in the staff list", qPrintable(cedula));
+    const int row = int(vt::test::column(grid, 0).indexOf(cedula));
+    if (row < 0) qFatal("%s is not in the staff list", qPrintable(cedula));
+    return row;
 }
 
 }  // namespace
@@ -446,12 +446,7 @@ class TestReportes : public QObject {
             }
             return result;
         };
-        QStringList filasGrilla;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < 6; ++c) cells << grid->cellText(r, c);
-            filasGrilla << cells.join('|');
-        }
+        const QStringList filasGrilla = vt::test::gridRows(grid, 6);
         // Only Ana's teaching hours of A1 (the super user: of every area, and
         // still only hers are teaching).
         QCOMPARE(filasGrilla, QStringList{"28|4214|Pesos Uruguayos|Comunes|Alumnos|Clases"});

@@ -41,6 +41,17 @@ void press(QWidget* button);
 // Clicks the caption of a tab of a shown tab control.
 void chooseTab(QTabWidget* tabs, int index);
 
+// A grid's cells as shown: one column from the first row to the last; every
+// row, its first `columns` cells (all when -1) joined by "|"; the captions.
+QStringList column(vt::forms::DataGrid* grid, int column);
+QStringList gridRows(vt::forms::DataGrid* grid, int columns = -1);
+QStringList captions(vt::forms::DataGrid* grid);
+// Clicks a cell of a grid with the mouse; stops the test process when the
+// grid has no such cell.
+void clickCell(vt::forms::DataGrid* grid, int row, int column = 0);
+// Clicks the row whose cell in the column shows the text; false when none does.
+bool clickRowWith(vt::forms::DataGrid* grid, int column, const QString& text);
+
 // Opens the editor of a grid's cell as the user does (a click on the cell,
 // then F2) and hands it back, or nullptr when the cell cannot be edited.
 QWidget* openCellEditor(vt::forms::DataGrid* grid, int row, int column);

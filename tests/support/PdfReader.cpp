@@ -22,9 +22,12 @@ QString run(const QString& program, const QStringList& arguments) {
 
 }  // namespace
 
+QString pdfText(const QString& path) {
+    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
 QStringList pdfPages(const QString& path) {
-    const QString text =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text = pdfText(path);
     QStringList pages = text.split(QLatin1Char('\f'));
     // pdftotext ends every page with a form feed, the last one included.
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();

@@ -71,4 +71,27 @@ inline void expectError(long number, const std::function<void()>& code,
     QFAIL("no error raised");
 }
 
+// Runs the step with its first statement failing, then its second, and so on
+// until it goes through; after each failure, with nothing failing any more,
+// 'afterFailure' checks what the failed run left. Gives the number of failed
+// runs; stops at the first failed check.
+inline int failEachStatement(const std::function<void()>& step,
+                             const std::function<void(const vt::db::RuntimeError&)>& afterFailure) {
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        vt::db::FaultInjection::failStatement(n);
+        try {
+            step();
+            break;
+        } catch (const vt::db::RuntimeError& error) {
+            ++failures;
+            vt::db::FaultInjection::disarm();
+            afterFailure(error);
+            if (QTest::currentTestFailed()) break;
+        }
+    }
+    vt::db::FaultInjection::disarm();
+    return failures;
+}
+
 }  // namespace dbtest

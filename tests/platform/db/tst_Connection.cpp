@@ -337,27 +337,16 @@ class tst_Connection : public QObject {
                                 {QStringLiteral("A3")});
             transaction.commit();
         };
-        int failures = 0;
-        for (int n = 1;; ++n) {
-            FaultInjection::failStatement(n);
-            try {
-                write();
-            } catch (const RuntimeError& error) {
-                ++failures;
-                QCOMPARE(error.number(), ErrorNumber::DatabaseError);
-                FaultInjection::disarm();
-                QCOMPARE(TestDatabase::count(QStringLiteral("HORAS")), 0L);
-                QCOMPARE(TestDatabase::scalar(
-                             QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = ?"),
-                             {QStringLiteral("A1")})
-                             .toString(),
-                         QStringLiteral("Área uno"));
-                QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
-                continue;
-            }
-            break;
-        }
-        FaultInjection::disarm();
+        const int failures = dbtest::failEachStatement(write, [](const RuntimeError& error) {
+            QCOMPARE(error.number(), ErrorNumber::DatabaseError);
+            QCOMPARE(TestDatabase::count(QStringLiteral("HORAS")), 0L);
+            QCOMPARE(TestDatabase::scalar(
+                         QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = ?"),
+                         {QStringLiteral("A1")})
+                         .toString(),
+                     QStringLiteral("Área uno"));
+            QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
+        });
         // The insert with its key read-back, the contract look-up, the update
         // and the delete: every one of them was failed once.
         QCOMPARE(failures, 5);

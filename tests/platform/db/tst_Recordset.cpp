@@ -731,40 +731,24 @@ class tst_Recordset : public QObject {
         QVERIFY(rs->isNewRow());
         QCOMPARE(rs->Fields(QStringLiteral("AreDescripcion")).toString(), QStringLiteral("nueva"));
         rs->setField(QStringLiteral("AreId"), QStringLiteral("A4"));
-        int failures = 0;
-        for (int n = 1;; ++n) {
-            FaultInjection::failStatement(n);
-            try {
-                rs->Update();
-                break;
-            } catch (const RuntimeError&) {
-                ++failures;
-                FaultInjection::disarm();
+        int failures = dbtest::failEachStatement(
+            [&] { rs->Update(); },
+            [&](const RuntimeError&) {
                 QVERIFY(rs->isNewRow());
                 QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 3L);
-            }
-        }
-        FaultInjection::disarm();
+            });
         QCOMPARE(failures, TestDatabase::isPostgres() ? 1 : 2);  // the insert (and its read back)
         QVERIFY(!rs->isEditing());
         QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 4L);
         QCOMPARE(areaDescription("A4"), QStringLiteral("nueva"));
 
         rs->setField(QStringLiteral("AreDescripcion"), QStringLiteral("editada"));
-        failures = 0;
-        for (int n = 1;; ++n) {
-            FaultInjection::failStatement(n);
-            try {
-                rs->Update();
-                break;
-            } catch (const RuntimeError&) {
-                ++failures;
-                FaultInjection::disarm();
-                QVERIFY(rs->isEditing());
-                QCOMPARE(areaDescription("A4"), QStringLiteral("nueva"));
-            }
-        }
-        FaultInjection::disarm();
+        failures =
+            dbtest::failEachStatement([&] { rs->Update(); },
+                                      [&](const RuntimeError&) {
+                                          QVERIFY(rs->isEditing());
+                                          QCOMPARE(areaDescription("A4"), QStringLiteral("nueva"));
+                                      });
         QCOMPARE(failures, TestDatabase::isPostgres() ? 1 : 2);  // the update (and its read back)
         QCOMPARE(areaDescription("A4"), QStringLiteral("editada"));
         QCOMPARE(TestDatabase::count(QStringLiteral("AREAS")), 4L);

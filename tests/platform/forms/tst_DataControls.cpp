@@ -57,6 +57,21 @@ void seed() {
          {QStringLiteral("T2"), QStringLiteral("Extra"), 1.5});
 }
 
+// The description of an area as the database holds it.
+QString storedDescription(const QString& areId) {
+    return TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = ?"),
+                                {areId})
+        .toString();
+}
+
+// A combo that lists the areas of the data control by description and stands
+// for their code.
+void listAreas(DataCombo& combo, DataControl& areas) {
+    combo.setRowSource(&areas);
+    combo.setListField(QStringLiteral("AreDescripcion"));
+    combo.setBoundColumn(QStringLiteral("AreId"));
+}
+
 void insertHours(const QVariant& area) {
     exec(QStringLiteral("INSERT INTO HORAS (AreId, HorHoras) VALUES (?, ?)"), {area, 2.0});
 }
@@ -80,11 +95,7 @@ struct AreasOnAGrid {
         grid.show();
         txtDescripcion.bind(&adc, QStringLiteral("AreDescripcion"));
     }
-    void clickRow(int row) {
-        QTableView* view = grid.view();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(row, 0)).center());
-    }
+    void clickRow(int row) { vt::test::clickCell(&grid, row); }
     DataControl adc;
     DataGrid grid;
     BoundTextBox txtDescripcion;
@@ -205,9 +216,7 @@ void TestDataControls::willChangeRecordComesBeforeTheWrite() {
     // As the users window stores what the box holds in a form of its own.
     connect(&adc, &DataControl::WillChangeRecord, this, [&](ChangeReason reason) {
         reasons << reason;
-        storedAtEvent << TestDatabase::scalar(
-                             QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
-                             .toString();
+        storedAtEvent << storedDescription(QStringLiteral("A1"));
         if (reason == ChangeReason::Update)
             adc.Recordset().setField(QStringLiteral("AreDescripcion"),
                                      txtDescripcion.Text() + QStringLiteral("*"));
@@ -218,10 +227,7 @@ void TestDataControls::willChangeRecordComesBeforeTheWrite() {
     QVERIFY(reasons.contains(ChangeReason::Update));
     QVERIFY(reasons.indexOf(ChangeReason::Edit) < reasons.indexOf(ChangeReason::Update));
     QCOMPARE(storedAtEvent.last(), QStringLiteral("Administración"));
-    QCOMPARE(
-        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
-            .toString(),
-        QStringLiteral("Dirección*"));
+    QCOMPARE(storedDescription(QStringLiteral("A1")), QStringLiteral("Dirección*"));
 }
 
 void TestDataControls::textBoxShowsTheCurrentRow() {
@@ -356,10 +362,7 @@ void TestDataControls::multiLineTextBoxShowsAndWritesTheRow() {
     adc.Recordset().Move(0);
     QCOMPARE(adc.Recordset().Fields(QStringLiteral("AreDescripcion")).toString(), lines);
     adc.Recordset().Update();
-    QCOMPARE(
-        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A2'"))
-            .toString(),
-        lines);
+    QCOMPARE(storedDescription(QStringLiteral("A2")), lines);
     adc.Recordset().MoveNext();
     QCOMPARE(txtDescripcion.Text(), QStringLiteral("Servicios"));
     QVERIFY(!txtDescripcion.dataChanged());
@@ -375,9 +378,7 @@ void TestDataControls::comboListsAndWritesTheChoice() {
     adcHoras.Recordset().AddNew();
 
     DataCombo dtcAreas;
-    dtcAreas.setRowSource(&adcAreas);
-    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    listAreas(dtcAreas, adcAreas);
     dtcAreas.setDataSource(&adcHoras, QStringLiteral("AreId"));
     dtcAreas.Refresh();
     QSignalSpy changes(&dtcAreas, &DataCombo::Change);
@@ -423,9 +424,7 @@ void TestDataControls::comboFollowsTheBoundRow() {
     adcHoras.setRecordSource(QStringLiteral("SELECT * FROM HORAS ORDER BY HORID"));
 
     DataCombo dtcAreas;
-    dtcAreas.setRowSource(&adcAreas);
-    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    listAreas(dtcAreas, adcAreas);
     dtcAreas.setDataSource(&adcHoras, QStringLiteral("AreId"));
     QSignalSpy changes(&dtcAreas, &DataCombo::Change);
     QStringList textsAtChange;
@@ -457,9 +456,7 @@ void TestDataControls::comboRefillKeepsOrLosesTheChoice() {
     adcAreas.setRecordSource(kAreas);
     adcAreas.Refresh();
     DataCombo dtcAreas;
-    dtcAreas.setRowSource(&adcAreas);
-    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    listAreas(dtcAreas, adcAreas);
     QCOMPARE(dtcAreas.count(), 3);  // filled from the row source's rows at once
     QSignalSpy changes(&dtcAreas, &DataCombo::Change);
     dtcAreas.setBoundText(QStringLiteral("A2"));
@@ -493,9 +490,7 @@ void TestDataControls::changeHandlerRequeriesAnotherList() {
     adcAreas.setRecordSource(kAreas);
     adcActividades.setRecordSource(QStringLiteral("SELECT * FROM ACTIVIDADES ORDER BY ACTID"));
     DataCombo dtcAreas, dtcActividades;
-    dtcAreas.setRowSource(&adcAreas);
-    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    listAreas(dtcAreas, adcAreas);
     dtcActividades.setRowSource(&adcActividades);
     dtcActividades.setListField(QStringLiteral("ActDescripcion"));
     dtcActividades.setBoundColumn(QStringLiteral("ActId"));
@@ -599,9 +594,8 @@ void TestDataControls::gridOverJoinedQuery() {
     QCOMPARE(grid.view()->currentIndex().row(), 0);
 
     // The user clicks the last row: it becomes the data control's current row.
+    vt::test::clickCell(&grid, 2, 1);
     QTableView* view = grid.view();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                      view->visualRect(view->model()->index(2, 1)).center());
     QCOMPARE(adc.Recordset().AbsolutePosition(), 3L);
     QCOMPARE(adc.Recordset().Fields(QStringLiteral("ActDescripcion")).toString(),
              QStringLiteral("Tutorías"));
@@ -802,10 +796,7 @@ void TestDataControls::leavingAnEditedRowWritesIt() {
     else
         adc.Recordset().AddNew();
 
-    QCOMPARE(
-        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
-            .toString(),
-        QStringLiteral("Dirección"));
+    QCOMPARE(storedDescription(QStringLiteral("A1")), QStringLiteral("Dirección"));
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("Dirección"));
     if (how != QLatin1String("refresh")) QVERIFY(adc.Recordset().AbsolutePosition() != 1);
     // Back on it, it is an ordinary stored row: nothing pending.
@@ -863,10 +854,7 @@ void TestDataControls::refusedWriteOnLeavingKeepsTheRow() {
     QCOMPARE(grid.view()->currentIndex().row(), 0);
     QVERIFY(adc.Recordset().isEditing());
     QCOMPARE(txtDescripcion.Text(), QStringLiteral("Dirección"));
-    QCOMPARE(
-        TestDatabase::scalar(QStringLiteral("SELECT AreDescripcion FROM AREAS WHERE AreId = 'A1'"))
-            .toString(),
-        QStringLiteral("de otro"));
+    QCOMPARE(storedDescription(QStringLiteral("A1")), QStringLiteral("de otro"));
 }
 
 // Edits in the boxes, written into the row or not yet: CancelUpdate shows the
@@ -925,9 +913,7 @@ void TestDataControls::pickingTheShownEntryAgainIsAChange() {
     adcAreas.setRecordSource(kAreas);
     adcAreas.Refresh();
     DataCombo dtcAreas;
-    dtcAreas.setRowSource(&adcAreas);
-    dtcAreas.setListField(QStringLiteral("AreDescripcion"));
-    dtcAreas.setBoundColumn(QStringLiteral("AreId"));
+    listAreas(dtcAreas, adcAreas);
     dtcAreas.show();
     QSignalSpy changes(&dtcAreas, &DataCombo::Change);
     dtcAreas.setCurrentIndex(1);

@@ -10,22 +10,11 @@
 #include "support/TestSupport.h"
 
 using namespace vt::sheet;
+using vt::test::sheet::errorNumberOf;
+using vt::test::sheet::rowsOf;
 using vt::test::sheet::shown;
 
 namespace {
-
-
-// Rows of a range, cells joined by "|".
-QStringList rowsOf(const Worksheet& sheet, const QString& range) {
-    const RangeRef r = parseRange(range);
-    QStringList rows;
-    for (int row = r.top; row <= r.bottom; ++row) {
-        QStringList cells;
-        for (int col = r.left; col <= r.right; ++col) cells << shown(sheet.value({row, col}));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 // Fills cells from rows of texts: a number where the text reads as one, a
 // formula where it begins with "=", "" left empty.
@@ -38,15 +27,6 @@ void fill(Worksheet& sheet, const QString& topLeft, const QList<QStringList>& ro
             const double n = text.toDouble(&isNumber);
             sheet.enter({origin.row + r, origin.col + c}, isNumber ? QVariant(n) : QVariant(text));
         }
-}
-
-long errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const SheetError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 }  // namespace

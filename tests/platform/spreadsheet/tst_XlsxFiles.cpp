@@ -17,9 +17,13 @@
 #include "platform/spreadsheet/Workbook.h"
 #include "platform/spreadsheet/XlsxReader.h"
 #include "platform/spreadsheet/XlsxWriter.h"
+#include "support/PdfReader.h"
+#include "support/SheetSupport.h"
 #include "support/TestSupport.h"
 
 using namespace vt::sheet;
+using vt::test::pdfText;
+using vt::test::sheet::errorNumberOf;
 
 namespace {
 
@@ -96,24 +100,6 @@ QByteArray python(const QString& script, const QStringList& args = {}) {
         return {};
     }
     return process.readAllStandardOutput();
-}
-
-QString pdfText(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-long errorNumberOf(const std::function<void()>& action, QString* description = nullptr) {
-    try {
-        action();
-    } catch (const SheetError& e) {
-        if (description) *description = e.description();
-        return e.number();
-    }
-    return 0;
 }
 
 // The export's layout on a sheet named with a blank and an accent, a sum
