@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "startup/Usuario.h"
 #include "startup/frmLogin.h"
+#include "support/Controls.h"
 #include "support/Rows.h"
 #include "support/TestSupport.h"
 

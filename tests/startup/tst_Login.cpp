@@ -36,7 +36,7 @@ class tst_Login : public QObject {
     bool loginOnce(const QString& login, const QString& password) {
         LoginControls c = open();
         c.type(login, password);
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
         return dialog_->LoginSucceeded && dialog_->isHidden();
     }
 
@@ -246,7 +246,7 @@ class tst_Login : public QObject {
         c.type(typed, password);
         Boxes::answer(Msg::OK);
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].text, message);
@@ -272,12 +272,12 @@ class tst_Login : public QObject {
         LoginControls c = open();
         c.type(QStringLiteral("ana"), QStringLiteral("mala"));
         Boxes::answer(Msg::OK);
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
         QCOMPARE(Boxes::shown().size(), 1);
 
         QTest::keyClicks(c.txtPassword, QStringLiteral("Clave1"));  // replaces the selection
         QCOMPARE(c.txtPassword->text(), QStringLiteral("Clave1"));
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QVERIFY(dialog_->LoginSucceeded);
         QVERIFY(dialog_->isHidden());
@@ -301,7 +301,7 @@ class tst_Login : public QObject {
         Boxes::answer(Msg::OK);
         Boxes::answer(Msg::OK);
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QCOMPARE(Boxes::shown().size(), 2);
         QCOMPARE(Boxes::shown()[0].text, kArgumentoNoValido);
@@ -377,7 +377,7 @@ class tst_Login : public QObject {
         c.type(QStringLiteral(" ana"), QStringLiteral("Clave1"));
         Boxes::answer(Msg::OK);
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].style, Msg::Exclamation);
@@ -391,7 +391,7 @@ class tst_Login : public QObject {
         QCOMPARE(vt::startup::PerfilActual, qint16(0));
 
         if (cancel)
-            c.cmdCancel->click();
+            vt::test::press(c.cmdCancel);
         else
             dialog_->close();
         QVERIFY(dialog_->isHidden());
@@ -428,7 +428,7 @@ class tst_Login : public QObject {
         else
             vt::db::FaultInjection::failStatement(1);
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         vt::db::FaultInjection::disarm();
         adcUsuarios->ConnectionString = QStringLiteral("DSN=RRHHODBC");
@@ -441,7 +441,7 @@ class tst_Login : public QObject {
         checkValuesUntouched();
         QCOMPARE(c.txtLogin->text(), QStringLiteral("ana"));
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
         QVERIFY(dialog_->LoginSucceeded);
         QCOMPARE(Boxes::shown().size(), 1);
     }
@@ -456,7 +456,7 @@ class tst_Login : public QObject {
         vt::db::FaultInjection::failStatement(2);  // the query runs, the rewrite fails
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ana")));
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         vt::db::FaultInjection::disarm();
         QVERIFY(dialog_->LoginSucceeded);
@@ -471,7 +471,7 @@ class tst_Login : public QObject {
         c.type(QStringLiteral("ana"), QStringLiteral("Clave1"));
         Boxes::answer(Msg::OK);
 
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QCOMPARE(Boxes::shown().size(), 1);
         QCOMPARE(Boxes::shown()[0].style, Msg::Exclamation);

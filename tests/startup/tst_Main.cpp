@@ -133,7 +133,7 @@ class tst_Main : public QObject {
 
         runMain([](LoginControls& c) {
             c.type(QStringLiteral("ana"), QStringLiteral("Clave1"));
-            c.cmdOK->click();
+            vt::test::press(c.cmdOK);
         });
 
         QVERIFY(!vt::forms::Application::endRequested());
@@ -164,9 +164,9 @@ class tst_Main : public QObject {
 
         runMain([](LoginControls& c) {
             c.type(QStringLiteral("ana"), QStringLiteral("clave1"));
-            c.cmdOK->click();
+            vt::test::press(c.cmdOK);
             c.txtPassword->setText(QStringLiteral("Clave1"));
-            c.cmdOK->click();
+            vt::test::press(c.cmdOK);
         });
 
         QCOMPARE(Boxes::shown().size(), 1);
@@ -192,7 +192,7 @@ class tst_Main : public QObject {
         runMain([how](LoginControls& c) {
             c.type(QStringLiteral("ana"), QStringLiteral("Clave1"));
             if (how == QLatin1String("cancel"))
-                c.cmdCancel->click();
+                vt::test::press(c.cmdCancel);
             else if (how == QLatin1String("esc"))
                 QTest::keyClick(c.txtPassword, Qt::Key_Escape);
             else
@@ -220,7 +220,7 @@ class tst_Main : public QObject {
 
         runMain([](LoginControls& c) {
             c.type(QStringLiteral("ana"), QStringLiteral("Clave1"));
-            c.cmdOK->click();
+            vt::test::press(c.cmdOK);
             c.dialog->close();
         });
 

@@ -254,7 +254,7 @@ class tst_PostgresSetup : public QObject {
             if (!dialog) qFatal("the login dialog is not open");
             LoginControls controls(dialog);
             controls.type(login, adminPassword);
-            controls.cmdOK->click();
+            vt::test::press(controls.cmdOK);
             driven = true;
         });
         vt::startup::Main();

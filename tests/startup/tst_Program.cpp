@@ -116,7 +116,7 @@ class tst_Program : public QObject {
         dialog->show();
         LoginControls c(dialog.get());
         c.type(QStringLiteral("admin"), QStringLiteral("admin1"));
-        c.cmdOK->click();
+        vt::test::press(c.cmdOK);
 
         QCOMPARE(Boxes::shown().size(), 1);
         const vt::forms::BoxRecord& box = Boxes::shown()[0];
