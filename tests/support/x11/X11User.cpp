@@ -29,9 +29,19 @@ bool User::fail(const QString& why) {
 }
 
 std::optional<Window> User::window(const QString& name, int ms) {
+    // Shown, and where the window manager has put it: the same place in two
+    // looks one after the other, so that a click lands where it is aimed.
     QString last;
-    auto s =
-        program_.waitUntil([&](const Snapshot& s) { return s.find(name) != nullptr; }, ms, &last);
+    QRect before;
+    auto s = program_.waitUntil(
+        [&](const Snapshot& s) {
+            const Window* w = s.find(name);
+            if (!w) return false;
+            const bool settled = w->frame == before;
+            before = w->frame;
+            return settled;
+        },
+        ms, &last);
     if (!s) {
         fail(QStringLiteral("window %1 not shown; shown: %2").arg(name, last));
         return std::nullopt;
@@ -153,30 +163,41 @@ bool User::choose(const QString& window, const QString& name, const QString& tex
 }
 
 bool User::chooseTab(const QString& window, const QString& caption) {
-    const auto w = this->window(window);
-    if (!w) return false;
-    for (const Control* bar : w->ofClass(QStringLiteral("QTabBar")))
-        for (int i = 0; i < bar->tabs.size(); ++i) {
-            const QJsonObject tab = bar->tabs.at(i).toObject();
-            if (plain(tab.value(QStringLiteral("text")).toString()) != caption) continue;
-            if (bar->index == i) return true;
-            const QJsonArray r = tab.value(QStringLiteral("rect")).toArray();
-            const QRect rect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
-            if (!input_.click(rect.center())) return false;
-            QString last;
-            if (!program_.waitUntil(
-                    [&](const Snapshot& s) {
-                        const Window* now = s.find(window);
-                        if (!now) return false;
-                        for (const Control* b : now->ofClass(QStringLiteral("QTabBar")))
-                            if (b->index == i && b->tabs.size() == bar->tabs.size()) return true;
-                        return false;
-                    },
-                    10000, &last))
-                return fail(QStringLiteral("tab %1 not shown; shown: %2").arg(caption, last));
+    // A window just shown may still be moved into place by the window
+    // manager, and a click at its old place is lost: as a user would, look
+    // again and click once more when the tab did not come.
+    QString last;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const auto w = this->window(window);
+        if (!w) return false;
+        const Control* found = nullptr;
+        int index = -1;
+        for (const Control* bar : w->ofClass(QStringLiteral("QTabBar")))
+            for (int i = 0; i < bar->tabs.size() && !found; ++i)
+                if (plain(bar->tabs.at(i).toObject().value(QStringLiteral("text")).toString()) ==
+                    caption) {
+                    found = bar;
+                    index = i;
+                }
+        if (!found) return fail(QStringLiteral("no tab %1 in %2").arg(caption, window));
+        if (found->index == index) return true;
+        const QJsonArray r =
+            found->tabs.at(index).toObject().value(QStringLiteral("rect")).toArray();
+        const QRect rect(r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt());
+        if (!input_.click(rect.center())) return false;
+        const qsizetype tabs = found->tabs.size();
+        if (program_.waitUntil(
+                [&](const Snapshot& s) {
+                    const Window* now = s.find(window);
+                    if (!now) return false;
+                    for (const Control* b : now->ofClass(QStringLiteral("QTabBar")))
+                        if (b->index == index && b->tabs.size() == tabs) return true;
+                    return false;
+                },
+                10000, &last))
             return true;
-        }
-    return fail(QStringLiteral("no tab %1 in %2").arg(caption, window));
+    }
+    return fail(QStringLiteral("tab %1 not shown; shown: %2").arg(caption, last));
 }
 
 namespace {
