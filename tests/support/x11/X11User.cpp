@@ -52,13 +52,17 @@ std::optional<Window> User::window(const QString& name, int ms) {
 std::optional<Control> User::control(const QString& window, const QString& name,
                                      const QString& inside, int ms) {
     QString last;
+    QRect before;
     auto s = program_.waitUntil(
         [&](const Snapshot& s) {
             const Window* w = s.find(window);
             const Control* c = w ? w->find(name, inside) : nullptr;
             // A modal box over the window takes the input: wait for it to go.
             const Window* m = s.modal();
-            return c && c->enabled && (!m || m->name == window);
+            // And the window where it stays (see window() above).
+            const bool settled = w && w->frame == before;
+            before = w ? w->frame : QRect();
+            return c && c->enabled && (!m || m->name == window) && settled;
         },
         ms, &last);
     if (!s) {
