@@ -20,6 +20,7 @@
 #include <exception>
 
 #include "Arguments.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "consoles/MonthClosing.h"
 #include "platform/db/Connection.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     vt::bench::Arguments args("veltrano-bench-closing", "--file BASE.db [--sqlite3 RUTA]");
     args.text("--file", file).text("--sqlite3", shell);
     if (!args.parse(app.arguments()) || file.isEmpty()) return args.usage();
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-closing", [&] {
         if (!QFileInfo::exists(file)) fail(QStringLiteral("No existe el archivo %1.").arg(file));
         QTemporaryDir dir;
         if (!dir.isValid()) fail(QStringLiteral("No se pudo crear una carpeta temporal."));
@@ -146,10 +147,5 @@ int main(int argc, char** argv) {
                     msConsola);
         std::printf("relación programa / sqlite3: %.2f\n", msPrograma / msConsola);
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-closing: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-closing: %s\n", error.what());
-    }
-    return 1;
+    });
 }

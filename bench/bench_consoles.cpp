@@ -22,6 +22,7 @@
 
 #include "Arguments.h"
 #include "ConsoleBench.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "consoles/frmUsuarioComun.h"
 #include "data/Values.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     args.exactlyOne("--file", "--dsn");
     if (!args.parse(app.arguments())) return args.usage();
     QTemporaryDir folder;
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-consoles", [&] {
         if (!vt::bench::prepareConsoleBench("veltrano-bench-consoles", file, dsn, folder)) return 2;
         auto connection = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
         // The staff member with the most open hours, and how many archived.
@@ -121,10 +122,5 @@ int main(int argc, char** argv) {
                archive);
         vt::forms::Form::endAll();
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-consoles: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-consoles: %s\n", error.what());
-    }
-    return 1;
+    });
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "consoles/frmJefeArea.h"
 #include "data/ExportQuery.h"
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "mensaje: %s\n", qPrintable(box.text));
         return vt::forms::Msg::OK;
     });
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-export", [&] {
         const QString database = folder.filePath(QStringLiteral("export.db"));
         auto connection = vt::tools::OdbcSetup::openSqliteFile(database);
         QElapsedTimer fillTimer;
@@ -230,10 +231,5 @@ int main(int argc, char** argv) {
         std::printf("%-48s %lld bytes\n", "  libro escrito", QFileInfo(direct).size());
         vt::forms::Form::endAll();
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-export: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-export: %s\n", error.what());
-    }
-    return 1;
+    });
 }

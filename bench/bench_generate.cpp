@@ -16,6 +16,7 @@
 #include <exception>
 
 #include "Arguments.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "data/Schema.h"
 #include "data/Values.h"
@@ -228,7 +229,7 @@ int main(int argc, char** argv) {
     args.number("--archived", s.archived, 0).number("--open", s.open, 0);
     args.exactlyOne("--file", "--dsn");
     if (!args.parse(app.arguments())) return args.usage();
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-generate", [&] {
         // Making a million rows takes one long statement.
         vt::db::Connection::Options options;
         options.commandTimeoutSeconds = 0;
@@ -243,10 +244,5 @@ int main(int argc, char** argv) {
         vt::data::createSchema(*connection);
         generate(*connection, s);
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-generate: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-generate: %s\n", error.what());
-    }
-    return 1;
+    });
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Arguments.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "data/HoursQuery.h"
 #include "platform/db/Recordset.h"
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     args.text("--file", file).text("--dsn", dsn).number("--repeat", repeat, 1);
     args.exactlyOne("--file", "--dsn");
     if (!args.parse(app.arguments())) return args.usage();
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-hours", [&] {
         if (!file.isEmpty() && !QFileInfo::exists(file))
             throw vt::db::RuntimeError(vt::db::ErrorNumber::InvalidArgument,
                                        QStringLiteral("No existe el archivo %1.").arg(file));
@@ -91,10 +92,5 @@ int main(int argc, char** argv) {
         };
         for (const Case& c : cases) time(*connection, c, repeat);
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-hours: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-hours: %s\n", error.what());
-    }
-    return 1;
+    });
 }

@@ -38,6 +38,7 @@
 
 #include "Arguments.h"
 #include "ConsoleBench.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "consoles/frmUsuarioComun.h"
 #include "data/HoursQuery.h"
@@ -283,8 +284,9 @@ int main(int argc, char** argv) {
     if (!memory.isEmpty() && memory != QLatin1String("qt") && memory != QLatin1String("bloques"))
         return args.usage();
     QTemporaryDir folder;
-    try {
-        if (!vt::bench::prepareConsoleBench("veltrano-bench-readspeed", file, dsn, folder)) return 2;
+    return vt::bench::reportingFailures("veltrano-bench-readspeed", [&] {
+        if (!vt::bench::prepareConsoleBench("veltrano-bench-readspeed", file, dsn, folder))
+            return 2;
         auto connection = vt::db::Connection::open(QStringLiteral("DSN=RRHHODBC"));
         if (!memory.isEmpty()) return memoryChild(*connection, memory == QLatin1String("bloques"));
 
@@ -378,10 +380,5 @@ int main(int argc, char** argv) {
             child.waitForFinished(-1);
         }
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-readspeed: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-readspeed: %s\n", error.what());
-    }
-    return 1;
+    });
 }

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "Arguments.h"
+#include "Failures.h"
 #include "OdbcSetup.h"
 #include "data/BudgetQuery.h"
 #include "data/MonthReportQuery.h"
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     args.text("--file", file).number("--blocks", blocks, 4).number("--repeat", repeat, 1);
     args.text("--sqlite3", sqlite3);
     if (!args.parse(app.arguments()) || file.isEmpty()) return args.usage();
-    try {
+    return vt::bench::reportingFailures("veltrano-bench-reports", [&] {
         if (!QFileInfo::exists(file)) fail(QStringLiteral("No existe el archivo %1.").arg(file));
         QTemporaryDir dir;
         if (!dir.isValid()) fail(QStringLiteral("No se pudo crear una carpeta temporal."));
@@ -189,10 +190,5 @@ int main(int argc, char** argv) {
                 msLayout * 1000 / double(items), msPdf);
         }
         return 0;
-    } catch (const vt::db::RuntimeError& error) {
-        std::fprintf(stderr, "veltrano-bench-reports: %s\n", qPrintable(error.description()));
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "veltrano-bench-reports: %s\n", error.what());
-    }
-    return 1;
+    });
 }
